@@ -1,0 +1,38 @@
+# Module helpers shared by the folders' CMakeLists.txt.
+#
+# ampere_module(NAME DEPS ...) builds the .cpp files below the calling folder into a static
+# library named ampere_<NAME>. Component types register themselves from static initialisers,
+# so programs link modules as whole archives (ampere_link_modules).
+
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(Threads REQUIRED)
+
+set_property(GLOBAL PROPERTY AMPERE_MODULES "")
+
+function(ampere_module name)
+  cmake_parse_arguments(M "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(ampere_${name} STATIC ${sources})
+  target_include_directories(ampere_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(ampere_${name} PUBLIC ${M_DEPS} ${M_SYSTEM_DEPS})
+  target_compile_definitions(ampere_${name} PUBLIC GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+  set_property(GLOBAL APPEND PROPERTY AMPERE_MODULES ampere_${name})
+endfunction()
+
+# Links every module whole, so that self-registering component types are kept. Call it from
+# apps/, tests/ or bench/, which are configured after the modules.
+function(ampere_link_modules target)
+  get_property(mods GLOBAL PROPERTY AMPERE_MODULES)
+  foreach(m ${mods})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${m}>")
+  endforeach()
+  # The modules' own dependencies (whole-archive linking hides their usage requirements).
+  foreach(m ${mods})
+    target_link_libraries(${target} PRIVATE $<TARGET_PROPERTY:${m},INTERFACE_LINK_LIBRARIES>)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${m},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:${m},INTERFACE_COMPILE_DEFINITIONS>)
+  endforeach()
+endfunction()

@@ -1,0 +1,267 @@
+#pragma once
+// World: one running game. It owns the objects and scenes, the clock, the lifecycle lists,
+// routines and delayed calls, the engine systems and the scene list, and runs the frame loop:
+//   input -> starts -> fixed steps (behaviours, physics) -> per-frame -> delayed calls and
+//   routines -> systems (tweens) -> late -> destruction -> scene loads -> store commit.
+// Game code reaches the current world through the static facades (Time, Input, SceneManager).
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/system.h"
+#include "engine/core/time.h"
+
+namespace ampere {
+
+class Input;
+class PrefStore;
+class Template;
+struct RoutineEntry;
+struct DelayedCall;
+
+struct WorldConfig {
+  std::filesystem::path assetDir;  // empty: the default asset directory
+  std::filesystem::path dataDir;   // where the store and other data live; empty: no store
+  unsigned long long seed = 0;     // 0: seeded from the clock
+};
+
+// The state of an asynchronous scene load.
+class AsyncOperation {
+ public:
+  bool isDone() const { return done_; }
+  float progress() const { return done_ ? 1.0f : progress_; }
+  bool failed() const { return failed_; }
+
+ private:
+  friend class World;
+  bool done_ = false;
+  bool failed_ = false;
+  float progress_ = 0;
+};
+
+class World {
+ public:
+  explicit World(WorldConfig config = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* current();
+  void MakeCurrent();
+
+  // ---- objects ----
+  Object* CreateObject(std::string name = "Object", Transform* parent = nullptr);
+  // Deferred to the end of the frame (or after delaySeconds of game time).
+  void Destroy(Object* object, float delaySeconds = 0);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(Object* object);
+  // Instantiates a template (see Template) under a parent, or at the scene root.
+  Object* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+  Object* Instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  // Copies a live object and its subtree (references inside the copy point into the copy).
+  Object* Instantiate(Object& original, Transform* parent = nullptr);
+
+  Object* Find(std::string_view path) const;  // "Root/Child" in the open or persistent scene
+  Object* FindWithTag(const std::string& tag) const;
+  std::vector<Object*> FindAllWithTag(const std::string& tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  size_t objectCount() const { return pool_.size(); }
+  const std::vector<std::unique_ptr<Object>>& objects() const { return pool_; }
+
+  // ---- scenes ----
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  const std::vector<std::string>& sceneList() const { return sceneList_; }  // paths under assets/
+  int sceneCount() const { return static_cast<int>(sceneList_.size()); }
+  std::string SceneName(int buildIndex) const;
+  int BuildIndexOf(std::string_view name) const;  // -1 when not listed
+  // Replaces the open scene at the end of this frame. False (with an error line) when the
+  // scene is unknown; a scene that fails to load leaves the open scene as it was.
+  bool LoadScene(std::string_view name);
+  bool LoadScene(int buildIndex);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  // Loads a scene file now, outside the frame loop (tests, --scene, the first scene). Returns
+  // false and leaves the open scene when the file is broken; `error` receives the message.
+  bool OpenSceneNow(const std::filesystem::path& file, int buildIndex, std::string* error = nullptr);
+  bool OpenSceneFromString(const std::string& json, const std::string& label, std::string* error = nullptr);
+  void SetSceneList(std::vector<std::string> paths);
+  bool LoadSceneList(std::string* error = nullptr);  // assets/build.json
+  void AddSceneLoadedListener(std::function<void(Scene&)> listener);
+
+  // ---- time ----
+  // Runs one frame of `unscaledDelta` seconds.
+  void Step(double unscaledDelta);
+  void StepFrames(int frames);          // at the target frame rate's frame time
+  void StepSeconds(double seconds);     // frames at the target frame rate for that long
+  double frameTime() const;             // 1 / target frame rate (default 60)
+  float deltaTime() const { return inFixed_ ? static_cast<float>(Time::kFixedDeltaTime) : delta_; }
+  float unscaledDeltaTime() const { return unscaledDelta_; }
+  double time() const { return inFixed_ ? fixedTime_ : time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float scale);
+  long long frameCount() const { return frameCount_; }
+  int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int sleepTimeout() const { return sleepTimeout_; }
+  void SetSleepTimeout(int timeout) { sleepTimeout_ = timeout; }
+  static constexpr int kNeverSleep = -1;
+  static constexpr int kMaxFixedStepsPerFrame = 8;
+
+  // ---- services ----
+  Input& input() { return *input_; }
+  PrefStore* prefs() { return prefs_.get(); }
+  const std::filesystem::path& assetDir() const { return assetDir_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // ---- routines and delayed calls (used by Behaviour) ----
+  RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
+  void StopRoutine(const RoutineHandle& routine);
+  void StopRoutines(const Behaviour& owner);
+  void Invoke(Behaviour& owner, std::string operation, double delay, double repeat, OpArg arg);
+  void CancelInvoke(const Behaviour& owner, std::string_view operation);  // empty: all
+  bool IsInvoking(const Behaviour& owner, std::string_view operation) const;
+
+  // ---- application notices ----
+  void NotifyFocus(bool focused);
+  void NotifyPause(bool paused);
+  void NotifyQuit();
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  // ---- engine internals used by objects and components ----
+  void OnActiveChanged(Object& object);
+  void OnComponentAdded(Component& component);
+  void OnEnabledChanged(Component& component);
+  void MoveToScene(Object& object, Scene& scene);
+
+ private:
+  struct UpdateEntry {
+    int order;
+    unsigned long long sequence;
+    Behaviour* behaviour;
+  };
+  struct PendingLoad {
+    int buildIndex;
+    std::shared_ptr<AsyncOperation> async;
+    long long requestedFrame;
+  };
+
+  void RunStarts();
+  void RunFixedSteps();
+  void ForEachLive(void (Behaviour::*hook)());
+  void RunDelayedCalls();
+  void RunRoutines();
+  void RunDestruction();
+  void RunSceneLoads();
+  void RefreshLive(Object& object, std::vector<Behaviour*>& woke);
+  void SetLive(Component& c, bool live, std::vector<Behaviour*>& woke);
+  void WakeAndEnable(std::vector<Behaviour*>& woke);
+  void AddToUpdateList(Behaviour& b);
+  void RemoveFromUpdateList(Behaviour& b);
+  void FreeObject(Object& object);
+  void UnloadScene(Scene& scene);
+  bool BuildAndOpenScene(const std::string& json, const std::string& label, int buildIndex, std::string* error);
+  void Adopt(Object& object, Scene& scene);
+
+  std::filesystem::path assetDir_;
+  std::filesystem::path dataDir_;
+  std::vector<std::unique_ptr<Object>> pool_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<std::string> sceneList_;
+  std::vector<std::function<void(Scene&)>> sceneLoadedListeners_;
+  std::vector<PendingLoad> pendingLoads_;
+  bool firstSceneLoaded_ = false;
+
+  std::vector<UpdateEntry> updateList_;
+  std::vector<Behaviour*> pendingAdds_;
+  std::vector<Behaviour*> startQueue_;
+  bool updateListDirty_ = false;
+  bool iterating_ = false;
+  unsigned long long nextSequence_ = 1;
+
+  std::vector<Object*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  struct TimedDestroy {
+    Ref<Object> object;
+    double at;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<std::unique_ptr<DelayedCall>> delayedCalls_;
+  unsigned long long nextRoutineId_ = 1;
+  unsigned long long nextCallSequence_ = 1;
+
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<PrefStore> prefs_;
+
+  double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
+  float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
+  bool inFixed_ = false;
+  long long frameCount_ = 0;
+  int fixedStepsLastFrame_ = 0;
+  int targetFrameRate_ = 60;
+  int sleepTimeout_ = -2;  // system setting
+  bool quitRequested_ = false;
+  World* previous_ = nullptr;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+  for (auto& o : pool_) {
+    if (o->destroying() || (!includeInactive && !o->activeInHierarchy())) continue;
+    if (auto* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (auto& o : pool_) {
+    if (o->destroying() || (!includeInactive && !o->activeInHierarchy())) continue;
+    for (auto* t : o->GetComponents<T>()) out.push_back(t);
+  }
+  return out;
+}
+
+// Free functions game code calls (on the current world).
+void Destroy(Object* object, float delaySeconds = 0);
+void Destroy(Component* component);
+void DontDestroyOnLoad(Object* object);
+Object* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+Object* Instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent = nullptr);
+Object* Instantiate(Object& original, Transform* parent = nullptr);
+
+struct SceneManager {
+  static void LoadScene(std::string_view name);
+  static void LoadScene(int buildIndex);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  static int activeSceneBuildIndex();
+  static std::string activeSceneName();
+  static int sceneCountInBuildSettings();
+};
+
+}  // namespace ampere
+

@@ -1,0 +1,76 @@
+#pragma once
+// The preference store: integers, floats and strings under string keys, with a default on every
+// read. Backed by SQLite in the data directory; writes made during a frame are committed together
+// at the end of that frame (or at Save), so a crash loses at most the frame in progress.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ampere {
+
+enum class PrefType { Int, Float, String };
+
+struct PrefEntry {
+  std::string key;
+  PrefType type;
+  long long intValue = 0;
+  double floatValue = 0;
+  std::string stringValue;
+};
+
+class PrefStore {
+ public:
+  // Opens (or creates) the store file. A corrupt or unreadable file is moved aside and a fresh
+  // store is started, with an error line saying so; an unwritable location keeps values in
+  // memory and reports every failed commit.
+  explicit PrefStore(const std::filesystem::path& file);
+  ~PrefStore();  // commits pending writes
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // Commits pending writes now. Returns false (after logging why) when they could not be
+  // written; they stay pending and are retried at the next commit.
+  bool Save();
+  // Called by the engine at the end of every frame.
+  void EndFrame() { Save(); }
+
+  std::vector<PrefEntry> All() const;  // sorted by key
+  const std::filesystem::path& file() const;
+  bool healthy() const;  // false while the file cannot be written
+
+  // The store the game's Prefs calls reach (set by the engine or a test).
+  static PrefStore* current();
+  static void SetCurrent(PrefStore* store);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The game's view of the current store (the engine's preference calls).
+struct Prefs {
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static float GetFloat(const std::string& key, float defaultValue = 0);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  static void Save();
+};
+
+}  // namespace ampere

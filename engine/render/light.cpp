@@ -11,7 +11,7 @@ struct EnumNames<LightType> {
 };
 
 void Light::Visit(Fields& f) {
-  f("type", type)("color", color)("intensity", intensity)("ambientColor", ambientColor);
+  f("lightType", type)("color", color)("intensity", intensity)("ambientColor", ambientColor);
 }
 
 AMPERE_COMPONENT(Light);

@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/serialize/fields.h"
+
 #include "engine/core/log.h"
 
 namespace ampere {

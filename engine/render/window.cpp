@@ -181,17 +181,7 @@ bool Window::SaveScreenshot(const std::string& path, std::string* error) {
   return WritePng(path, w, h, GlRenderer::ReadPixels(w, h), error);
 }
 
-bool ParseWindowSize(const std::string& text, int& width, int& height) {
-  int w = 0, h = 0;
-  char x = 0, extra = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
-  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
-  width = w;
-  height = h;
-  return true;
-}
-
-int RunInWindow(World& world, const WindowRunOptions& options) {
+int RunInWindow(World& world, const WindowRunOptions& options, const std::function<void(double)>& frame) {
   std::string error;
   WindowOptions wo = options.window;
   bool capturing = !options.screenshotPath.empty();
@@ -213,7 +203,10 @@ int RunInWindow(World& world, const WindowRunOptions& options) {
       dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
       last = now;
     }
-    world.Step(dt);
+    if (frame)
+      frame(dt);
+    else
+      world.Step(dt);
     window->Render(world);
     if (capturing && world.time() + 1e-9 >= options.screenshotAt) {
       if (!window->SaveScreenshot(options.screenshotPath, &error)) {

@@ -3,6 +3,7 @@
 // resizable and high-DPI aware. It feeds the world's input (the mouse is also touch 0; real
 // touches when the device has them; keys), draws frames, paces them to the target frame rate
 // and takes screenshots.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,14 +55,12 @@ struct WindowRunOptions {
   double maxSeconds = 0;       // >0: stop after this much game time
 };
 
-// Runs `world` in a window until it is closed (or the screenshot is taken). Returns the process
-// exit code: 0 when done, 3 when no window or GL context could be made (message on stderr).
-// Frames step at the target frame rate's fixed time while a screenshot is pending, so the
+// Runs frames in a window until it is closed (or the screenshot is taken); `frame` advances the
+// game by the given seconds (default: world.Step). Returns the process exit code: 0 when done,
+// kExitNoDisplay when no window or GL context could be made (the message goes to stderr).
+// While a screenshot is pending, frames step by the target frame rate's fixed time, so the
 // picture at SECONDS is the same on every machine.
-int RunInWindow(World& world, const WindowRunOptions& options);
+int RunInWindow(World& world, const WindowRunOptions& options, const std::function<void(double)>& frame = {});
 constexpr int kExitNoDisplay = 3;
-
-// "540x960" -> 540, 960; false when malformed.
-bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 }  // namespace ampere

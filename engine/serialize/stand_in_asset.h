@@ -3,6 +3,7 @@
 // is logged with the asset and the object that wants it, and the type's visible stand-in
 // (T::StandIn(), e.g. a magenta texture) takes its place.
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/serialize/assets.h"
 
 namespace ampere {

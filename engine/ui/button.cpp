@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include "engine/serialize/fields.h"
+
 #include <algorithm>
 
 namespace ampere {

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/serialize/fields.h"
 #include "engine/ui/rect_transform.h"
 
 namespace ampere {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/script.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/particle_system.h"
@@ -118,8 +119,24 @@ static Object* ObjectOfHandler(void* handler, Object* from) {
   return nullptr;
 }
 
+bool EventSystem::Click(const std::string& path) {
+  Object* o = world_.Find(path);
+  if (!o || !o->activeInHierarchy() || (!o->GetComponent<RectTransform>() && !o->GetComponent<Graphic>())) return false;
+  LayoutUi(world_);
+  Vec2 centre = UiScreenCenter(*o);
+  world_.input().Queue({InputEvent::Kind::PointerMove, centre});
+  world_.input().Queue({InputEvent::Kind::PointerDown, centre});
+  releaseNextFrame_ = true;
+  releaseAt_ = centre;
+  return true;
+}
+
 void EventSystem::FrameStart() {
   Input& in = world_.input();
+  if (releaseNextFrame_ && in.GetMouseButtonDown(0)) {
+    in.Queue({InputEvent::Kind::PointerUp, releaseAt_});
+    releaseNextFrame_ = false;
+  }
   bool down = in.GetMouseButtonDown(0), up = in.GetMouseButtonUp(0), held = in.GetMouseButton(0);
   if (!down && !up && !(held && dragTarget_)) return;
   LayoutUi(world_);
@@ -175,5 +192,15 @@ void EventSystem::FrameStart() {
 }
 
 AMPERE_SYSTEM(EventSystem, -100);
+
+namespace {
+const bool clickInstalled = [] {
+  ScriptPlayer::SetClickHandler([](World& world, const std::string& path) {
+    EventSystem* events = world.GetSystem<EventSystem>();
+    return events && events->Click(path);
+  });
+  return true;
+}();
+}  // namespace
 
 }  // namespace ampere

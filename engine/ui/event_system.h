@@ -4,6 +4,7 @@
 // when the pointer is released over the element it pressed, drags while held. It remembers the
 // selected control. Where no element is hit, the press belongs to the world (colliders, game
 // code); IsPointerOverGameObject() tells them apart.
+#include <string>
 #include <vector>
 
 #include "engine/core/system.h"
@@ -42,6 +43,10 @@ class EventSystem : public System {
   std::vector<Graphic*> RaycastAll(Vec2 screen) const;
   Graphic* Raycast(Vec2 screen) const;
 
+  // Presses the control at `path` as a tap at its centre would: down on the next frame, up on
+  // the one after. False when there is no active interface element there.
+  bool Click(const std::string& path);
+
   void FrameStart() override;
 
  private:
@@ -53,6 +58,8 @@ class EventSystem : public System {
   Ref<Object> clickTarget_;   // the object whose click handler a release over it would call
   Ref<Object> dragTarget_;
   PointerEventData data_;
+  bool releaseNextFrame_ = false;
+  Vec2 releaseAt_{0, 0};
 };
 
 }  // namespace ampere

@@ -23,6 +23,7 @@ class Image : public Graphic {
   AssetRef<Texture> sprite;
 
   void SetFillAmount(float amount) { fillAmount = math::Clamp01(amount); }
+  static void Describe(TypeBuilder<Image>& type) { type.Op("SetFillAmount", &Image::SetFillAmount); }
   void SetSprite(std::shared_ptr<Texture> texture);
   // The filled part as triangles in the element's normalised rectangle (0..1 on both axes),
   // three points per triangle; what the renderer draws and what tests check.

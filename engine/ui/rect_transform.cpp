@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/serialize/fields.h"
+
 #include <algorithm>
 
 #include "engine/core/object.h"

@@ -1,5 +1,7 @@
 #include "engine/ui/selectable.h"
 
+#include "engine/serialize/fields.h"
+
 namespace ampere {
 
 Graphic* Selectable::graphic() const {

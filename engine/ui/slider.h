@@ -26,6 +26,7 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
   void SetValue(float v);  // clamped to the range (and rounded with wholeNumbers)
   void SetValueWithoutNotify(float v);
   float normalizedValue() const;
+  static void Describe(TypeBuilder<Slider>& type) { type.Op("SetValue", &Slider::SetValue); }
   void SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * t); }
   // Stretches the fill (and places the handle) to the value.
   void UpdateVisuals();
@@ -33,6 +34,9 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
   void OnPointerDown(PointerEventData& data) override;
   void OnDrag(PointerEventData& data) override;
   void Visit(Fields& f) override;
+
+ protected:
+  void OnLive() override { UpdateVisuals(); }
 
  private:
   float Clamp(float v) const;

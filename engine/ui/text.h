@@ -22,6 +22,8 @@ class Text : public Graphic {
   bool bestFit = false;  // shrink (down to minSize) until the text fits its rectangle
   float minSize = 10;
 
+  void SetText(const std::string& value) { text = value; }
+  static void Describe(TypeBuilder<Text>& type) { type.Op("SetText", &Text::SetText); }
   const Font& fontOrDefault() const;
   // The glyph quads in the element's own space (its rectangle around the pivot) and the font
   // size used (smaller than fontSize when best fit shrank it).

@@ -42,11 +42,14 @@ float ParticleSystem::Pick(const RandomRange& r) {
   return d(rng_);
 }
 
+void ParticleSystem::SeedOnce() {
+  if (seeded_) return;
+  rng_.seed(seed ? seed : static_cast<unsigned>(sequence() * 2654435761ull + 1));
+  seeded_ = true;
+}
+
 void ParticleSystem::Play() {
-  if (!seeded_) {
-    rng_.seed(seed ? seed : static_cast<unsigned>(sequence() * 2654435761ull + 1));
-    seeded_ = true;
-  }
+  SeedOnce();
   if (paused_) {
     paused_ = false;
     return;
@@ -71,7 +74,7 @@ void ParticleSystem::Pause() {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-  if (!seeded_) Play(), Stop();
+  SeedOnce();
   for (int i = 0; i < count; ++i) SpawnOne();
 }
 

@@ -112,6 +112,7 @@ class ParticleSystem : public Renderer {
 
  private:
   Vec3 Gravity() const;
+  void SeedOnce();
   void SpawnOne();
   float Pick(const RandomRange& r);
   std::vector<Particle> particles_;

@@ -71,6 +71,7 @@ std::string OperationBinding::Check() const {
     OpArg fitted;
     if (op->arg == OpArgKind::None && KindOf(arg) != OpArgKind::None)
       return "operation \"" + operation + "\" takes no argument";
+    if (suppliesFloat && op->arg == OpArgKind::Float && KindOf(arg) == OpArgKind::None) return "";
     if (op->arg != OpArgKind::None && !Fit(arg, op->arg, fitted))
       return "operation \"" + operation + "\" takes " + OpArgKindName(op->arg) + " argument, given " +
              OpArgKindName(KindOf(arg));

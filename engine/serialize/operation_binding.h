@@ -19,6 +19,8 @@ struct OperationBinding {
   std::string component;  // type name; empty: any component of the target
   std::string operation;
   OpArg arg;
+  // The caller supplies a float argument (a slider's value): a float operation may leave it out.
+  bool suppliesFloat = false;
 
   // Calls the operation; false (with an error line) when the target is gone or lacks it.
   bool Invoke() const;
@@ -26,6 +28,11 @@ struct OperationBinding {
   bool InvokeWith(const OpArg& dynamicArg) const;
   // Empty when the binding can be called; otherwise why not.
   std::string Check() const;
+};
+
+// A binding whose caller passes its value (value-changed events).
+struct FloatBinding : OperationBinding {
+  FloatBinding() { suppliesFloat = true; }
 };
 
 // Calls `operation` on every component of `object` that registers it (first the named type's,
@@ -36,6 +43,14 @@ template <>
 struct Codec<OperationBinding> {
   static void Read(const Json& j, OperationBinding& v, FieldContext& ctx, const std::string& field);
   static Json Write(const OperationBinding& v, FieldContext& ctx);
+};
+
+template <>
+struct Codec<FloatBinding> {
+  static void Read(const Json& j, FloatBinding& v, FieldContext& ctx, const std::string& field) {
+    Codec<OperationBinding>::Read(j, v, ctx, field);
+  }
+  static Json Write(const FloatBinding& v, FieldContext& ctx) { return Codec<OperationBinding>::Write(v, ctx); }
 };
 
 }  // namespace ampere

@@ -34,8 +34,8 @@ void Slider::SetValue(float v) {
   if (value_ == before) return;
   auto bindings = onValueChanged;
   for (auto& b : bindings) {
-    // A float operation gets the new value; others keep their authored argument.
-    if (std::holds_alternative<float>(b.arg) || std::holds_alternative<std::monostate>(b.arg))
+    // Without an authored argument a float operation gets the new value.
+    if (std::holds_alternative<std::monostate>(b.arg))
       b.InvokeWith(value_);
     else
       b.Invoke();

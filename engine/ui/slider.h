@@ -20,7 +20,7 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
   SliderDirection direction = SliderDirection::LeftToRight;
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
-  std::vector<OperationBinding> onValueChanged;  // an authored float arg is replaced by the value
+  std::vector<FloatBinding> onValueChanged;  // an authored float arg is replaced by the value
 
   float value() const { return value_; }
   void SetValue(float v);  // clamped to the range (and rounded with wholeNumbers)

@@ -9,8 +9,9 @@ namespace ampere {
 
 template <>
 struct EnumNames<CameraClear> {
-  static constexpr std::pair<const char*, CameraClear> values[] = {
-      {"SolidColor", CameraClear::SolidColor}, {"Depth", CameraClear::Depth}, {"Nothing", CameraClear::Nothing}};
+  static constexpr std::pair<const char*, CameraClear> values[] = {{"SolidColor", CameraClear::SolidColor},
+                                                                   {"Depth", CameraClear::Depth},
+                                                                   {"Nothing", CameraClear::Nothing}};
 };
 
 Camera* Camera::main() {
@@ -61,8 +62,8 @@ Mat4 Camera::viewMatrix() const {
 Mat4 Camera::projectionMatrix() const {
   float a = aspect();
   if (orthographic)
-    return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, nearClipPlane,
-                      farClipPlane);
+    return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
+                      nearClipPlane, farClipPlane);
   return glm::perspective(fieldOfView * math::kDeg2Rad, a, nearClipPlane, farClipPlane);
 }
 
@@ -87,8 +88,8 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-  return ViewportToWorldPoint({screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()),
-                               screen.z});
+  return ViewportToWorldPoint(
+      {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), screen.z});
 }
 
 Ray Camera::ViewportPointToRay(Vec3 viewport) const {

@@ -18,11 +18,11 @@ enum class CameraClear { SolidColor, Depth, Nothing };
 class Camera : public Component {
  public:
   bool orthographic = false;
-  float fieldOfView = 60;       // vertical, degrees
-  float orthographicSize = 5;   // half the view height, world units
+  float fieldOfView = 60;      // vertical, degrees
+  float orthographicSize = 5;  // half the view height, world units
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
-  float depth = 0;              // cameras draw in increasing depth
+  float depth = 0;  // cameras draw in increasing depth
   CameraClear clearFlags = CameraClear::SolidColor;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
 

@@ -200,7 +200,8 @@ struct GlRenderer::Impl {
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);
@@ -224,7 +225,8 @@ struct GlRenderer::Impl {
     g.version = t->version();
     glBindTexture(GL_TEXTURE_2D, g.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t->pixels().data());
     bool pow2 = (t->width() & (t->width() - 1)) == 0 && (t->height() & (t->height() - 1)) == 0;
     if (t->linearFilter && pow2) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -321,7 +323,8 @@ bool GlRenderer::Init(std::string* error) {
 namespace {
 
 // Camera-facing quads of a line's segments, joined at their points.
-void LineVertices(const LineRenderer& line, Vec3 eye, bool ortho, Vec3 viewForward, std::vector<FlatVertex>& out) {
+void LineVertices(const LineRenderer& line, Vec3 eye, bool ortho, Vec3 viewForward,
+                  std::vector<FlatVertex>& out) {
   int n = line.positionCount();
   if (n < 2) return;
   std::vector<Vec3> pts;
@@ -358,7 +361,8 @@ void ParticleVertices(const ParticleSystem& ps, Vec3 right, Vec3 up, std::vector
     float h = ps.CurrentSize(p) * 0.5f;
     Vec4 col = ToVec4(Mul(tint, ps.CurrentColor(p)));
     Vec3 r = right * h, u = up * h;
-    FlatVertex a{c - r - u, {0, 0}, col}, b{c + r - u, {1, 0}, col}, d{c + r + u, {1, 1}, col}, e{c - r + u, {0, 1}, col};
+    FlatVertex a{c - r - u, {0, 0}, col}, b{c + r - u, {1, 0}, col}, d{c + r + u, {1, 1}, col},
+        e{c - r + u, {0, 1}, col};
     out.insert(out.end(), {a, b, d, a, d, e});
   }
 }
@@ -476,7 +480,8 @@ void GlRenderer::Render(World& world, int width, int height) {
     }
 
     // Transparent meshes far to near, then particles, without writing depth.
-    std::stable_sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](auto& a, auto& b) { return a.first > b.first; });
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glUseProgram(r.meshProgram);
@@ -501,7 +506,8 @@ void GlRenderer::Render(World& world, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  Mat4 screen = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
+  Mat4 screen =
+      glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
   std::vector<FlatVertex> batch;
   GLuint batchTex = 0;
   bool batchClipped = false;
@@ -511,7 +517,8 @@ void GlRenderer::Render(World& world, int width, int height) {
     if (batchClipped) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(static_cast<GLint>(std::floor(batchClip.x)), static_cast<GLint>(std::floor(batchClip.y)),
-                static_cast<GLsizei>(std::ceil(batchClip.width)), static_cast<GLsizei>(std::ceil(batchClip.height)));
+                static_cast<GLsizei>(std::ceil(batchClip.width)),
+                static_cast<GLsizei>(std::ceil(batchClip.height)));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
@@ -530,7 +537,8 @@ void GlRenderer::Render(World& world, int width, int height) {
     ++stats_.uiItems;
     if (auto* img = dynamic_cast<Image*>(item.component)) {
       Color c = img->color;
-      if (auto* sel = img->object().GetComponent<Selectable>(); sel && sel->graphic() == img) c = Mul(c, sel->tint());
+      if (auto* sel = img->object().GetComponent<Selectable>(); sel && sel->graphic() == img)
+        c = Mul(c, sel->tint());
       if (c.a <= 0) continue;
       use(r.TextureOf(img->sprite.asset), item);
       RectTransform* rt = img->rectTransform();
@@ -588,7 +596,8 @@ std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) {
   return flipped;
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string* error) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* error) {
   if (rgba.size() < static_cast<size_t>(width) * height * 4 ||
       !stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
     if (error) *error = "cannot write " + path;

@@ -1,8 +1,7 @@
 #include "engine/render/line_renderer.h"
 
-#include "engine/serialize/fields.h"
-
 #include "engine/core/log.h"
+#include "engine/serialize/fields.h"
 
 namespace ampere {
 
@@ -14,7 +13,8 @@ void LineRenderer::SetPositionCount(int count) {
 
 void LineRenderer::SetPosition(int index, Vec3 p) {
   if (index < 0 || index >= positionCount()) {
-    Log::Error(Str("LineRenderer on ", object().Path(), ": point ", index, " is outside 0..", positionCount() - 1));
+    Log::Error(
+        Str("LineRenderer on ", object().Path(), ": point ", index, " is outside 0..", positionCount() - 1));
     return;
   }
   positions_[static_cast<size_t>(index)] = p;

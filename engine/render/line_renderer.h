@@ -9,7 +9,7 @@ namespace ampere {
 class LineRenderer : public Renderer {
  public:
   int positionCount() const { return static_cast<int>(positions_.size()); }
-  void SetPositionCount(int count);  // new points repeat the last one (or the origin)
+  void SetPositionCount(int count);     // new points repeat the last one (or the origin)
   void SetPosition(int index, Vec3 p);  // out of range: ignored with an error line
   Vec3 GetPosition(int index) const;
   void SetPositions(std::vector<Vec3> points) { positions_ = std::move(points); }

@@ -1,9 +1,9 @@
 #include "engine/render/material.h"
 
-#include "engine/serialize/map_codec.h"
-
 #include <algorithm>
 #include <fstream>
+
+#include "engine/serialize/map_codec.h"
 
 namespace ampere {
 

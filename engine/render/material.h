@@ -17,15 +17,15 @@ namespace ampere {
 class Material {
  public:
   std::string name;
-  Color color = Color::White();              // "_Color", "_BaseColor"
-  AssetRef<Texture> mainTexture;             // "_BaseMap", "_MainTex"
+  Color color = Color::White();   // "_Color", "_BaseColor"
+  AssetRef<Texture> mainTexture;  // "_BaseMap", "_MainTex"
   Vec2 mainTextureOffset{0, 0};
   Vec2 mainTextureScale{1, 1};
-  AssetRef<Texture> emissionMap;             // "_EmissionMap", drawn while "_EMISSION" is on
-  Color emissionColor = Color::Black();      // "_EmissionColor"
+  AssetRef<Texture> emissionMap;         // "_EmissionMap", drawn while "_EMISSION" is on
+  Color emissionColor = Color::Black();  // "_EmissionColor"
   std::vector<std::string> keywords;
-  bool transparent = false;                  // blended and drawn after opaque objects
-  bool lit = true;                           // false: the base colour as is, no shading
+  bool transparent = false;  // blended and drawn after opaque objects
+  bool lit = true;           // false: the base colour as is, no shading
 
   // Textures by property name; the main texture answers to "_BaseMap", "_MainTex" and "".
   void SetTexture(const std::string& property, std::shared_ptr<Texture> texture);
@@ -50,7 +50,7 @@ class Material {
   void CopyPropertiesFromMaterial(const Material& other);
 
   std::map<std::string, AssetRef<Texture>> textures;  // other named textures
-  std::map<std::string, Color> colors;               // other named colours
+  std::map<std::string, Color> colors;                // other named colours
   std::map<std::string, float> floats;
 
   void Visit(Fields& f);

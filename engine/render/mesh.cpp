@@ -157,8 +157,9 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int slices, int 
     float phi = s * 2 * math::kPi;
     int row = static_cast<int>(std::lround(t * rows));
     // Rows 0..stacks: lower cap; stacks+1..rows: upper cap (the step between is the side).
-    float theta = row <= stacks ? (static_cast<float>(row) / stacks) * math::kPi * 0.5f
-                                : math::kPi * 0.5f + (static_cast<float>(row - stacks - 1) / stacks) * math::kPi * 0.5f;
+    float theta = row <= stacks
+                      ? (static_cast<float>(row) / stacks) * math::kPi * 0.5f
+                      : math::kPi * 0.5f + (static_cast<float>(row - stacks - 1) / stacks) * math::kPi * 0.5f;
     Vec3 n(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
     float y = row <= stacks ? -half : half;
     return std::pair{n * radius + Vec3(0, y, 0), n};
@@ -269,7 +270,8 @@ std::shared_ptr<Mesh> Mesh::LoadAsset(const std::filesystem::path& file, const s
       std::string vert;
       while (ls >> vert) {
         int vi = 0, ti = 0, ni = 0;
-        if (std::sscanf(vert.c_str(), "%d/%d/%d", &vi, &ti, &ni) < 3 && std::sscanf(vert.c_str(), "%d//%d", &vi, &ni) < 2 &&
+        if (std::sscanf(vert.c_str(), "%d/%d/%d", &vi, &ti, &ni) < 3 &&
+            std::sscanf(vert.c_str(), "%d//%d", &vi, &ni) < 2 &&
             std::sscanf(vert.c_str(), "%d/%d", &vi, &ti) < 2)
           std::sscanf(vert.c_str(), "%d", &vi);
         int v = index(vi, pos.size());

@@ -35,7 +35,8 @@ class Mesh {
   static std::shared_ptr<Mesh> RoundedBox(Vec3 size = {1, 1, 1}, float radius = 0.1f, int segments = 4);
   static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int slices = 24, int stacks = 16);
   static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2, int slices = 24);
-  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2, int slices = 24, int stacks = 8);
+  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2, int slices = 24,
+                                       int stacks = 8);
   static std::shared_ptr<Mesh> Plane(Vec2 size = {10, 10}, int subdivisions = 1);
   static std::shared_ptr<Mesh> Quad(Vec2 size = {1, 1});
   // A tube of `sides` around a path of points (world units).

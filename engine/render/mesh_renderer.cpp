@@ -1,8 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
-#include "engine/serialize/fields.h"
-
 #include "engine/core/log.h"
+#include "engine/serialize/fields.h"
 
 namespace ampere {
 
@@ -34,8 +33,8 @@ void MeshRenderer::Visit(Fields& f) {
       std::string error;
       mesh_ = Assets::Load<Mesh>(name, &error);
       if (!mesh_) {
-        Log::Error(Str("missing mesh \"", name, "\" wanted by ", f.context().objectPath, " (", f.FieldPath("mesh"),
-                       "): ", error));
+        Log::Error(Str("missing mesh \"", name, "\" wanted by ", f.context().objectPath, " (",
+                       f.FieldPath("mesh"), "): ", error));
         mesh_ = Mesh::StandIn();
       }
     }

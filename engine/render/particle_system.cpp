@@ -11,8 +11,9 @@ namespace ampere {
 template <>
 struct EnumNames<ParticleShape> {
   static constexpr std::pair<const char*, ParticleShape> values[] = {
-      {"Point", ParticleShape::Point},   {"Sphere", ParticleShape::Sphere}, {"Hemisphere", ParticleShape::Hemisphere},
-      {"Cone", ParticleShape::Cone},     {"Circle", ParticleShape::Circle}, {"Box", ParticleShape::Box}};
+      {"Point", ParticleShape::Point},           {"Sphere", ParticleShape::Sphere},
+      {"Hemisphere", ParticleShape::Hemisphere}, {"Cone", ParticleShape::Cone},
+      {"Circle", ParticleShape::Circle},         {"Box", ParticleShape::Box}};
 };
 template <>
 struct EnumNames<SimulationSpace> {
@@ -157,9 +158,7 @@ void ParticleSystem::SpawnOne() {
       pos = dir * r * shapeRadius;
       break;
     }
-    case ParticleShape::Box:
-      pos = Vec3(u(rng_) - 0.5f, u(rng_) - 0.5f, u(rng_) - 0.5f) * shapeBoxSize;
-      break;
+    case ParticleShape::Box: pos = Vec3(u(rng_) - 0.5f, u(rng_) - 0.5f, u(rng_) - 0.5f) * shapeBoxSize; break;
   }
   Particle p;
   float speed = Pick(startSpeed);
@@ -259,12 +258,15 @@ void ParticleSystems::AfterUpdate(float dt) {
 
 void ParticleSystems::Add(ParticleSystem* ps) {
   if (std::find(live_.begin(), live_.end(), ps) != live_.end()) return;
-  auto at = std::lower_bound(live_.begin(), live_.end(), ps,
-                             [](ParticleSystem* a, ParticleSystem* b) { return a->sequence() < b->sequence(); });
+  auto at = std::lower_bound(live_.begin(), live_.end(), ps, [](ParticleSystem* a, ParticleSystem* b) {
+    return a->sequence() < b->sequence();
+  });
   live_.insert(at, ps);
 }
 
-void ParticleSystems::Remove(ParticleSystem* ps) { live_.erase(std::remove(live_.begin(), live_.end(), ps), live_.end()); }
+void ParticleSystems::Remove(ParticleSystem* ps) {
+  live_.erase(std::remove(live_.begin(), live_.end(), ps), live_.end());
+}
 
 AMPERE_COMPONENT(ParticleSystem);
 AMPERE_SYSTEM(ParticleSystems, 200);

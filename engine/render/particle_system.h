@@ -57,8 +57,8 @@ class ParticleSystem : public Renderer {
   RandomRange startSize{1};
   Color startColor = Color::White();
   bool colorOverLifetime = false;
-  Color endColor{1, 1, 1, 0};       // reached at the end of life when colorOverLifetime
-  float endSizeMultiplier = 1;      // size at the end of life, relative to the start size
+  Color endColor{1, 1, 1, 0};   // reached at the end of life when colorOverLifetime
+  float endSizeMultiplier = 1;  // size at the end of life, relative to the start size
   float gravityModifier = 0;
   int maxParticles = 1000;
   SimulationSpace simulationSpace = SimulationSpace::Local;
@@ -74,7 +74,7 @@ class ParticleSystem : public Renderer {
   unsigned seed = 0;  // 0: from the creation order (runs stay reproducible)
 
   void Play();
-  void Stop();   // stops emitting; live particles live on
+  void Stop();  // stops emitting; live particles live on
   void Pause();
   void Clear();  // removes every live particle
   void Emit(int count);

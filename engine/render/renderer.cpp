@@ -1,8 +1,7 @@
 #include "engine/render/renderer.h"
 
-#include "engine/serialize/fields.h"
-
 #include "engine/core/log.h"
+#include "engine/serialize/fields.h"
 
 namespace ampere {
 
@@ -14,7 +13,8 @@ void Codec<MaterialSlot>::Read(const Json& j, MaterialSlot& v, FieldContext& ctx
     if (v.shared) {
       v.instance = *v.shared;
     } else {
-      Log::Error(Str("missing material \"", v.path, "\" wanted by ", ctx.objectPath, " (", field, "): ", error));
+      Log::Error(
+          Str("missing material \"", v.path, "\" wanted by ", ctx.objectPath, " (", field, "): ", error));
       v.instance = Material{};
       v.instance.color = Color::Magenta();
       v.instance.lit = false;
@@ -26,7 +26,9 @@ void Codec<MaterialSlot>::Read(const Json& j, MaterialSlot& v, FieldContext& ctx
   Codec<Material>::Read(j, v.instance, ctx, field);
 }
 
-Json Codec<MaterialSlot>::Write(const MaterialSlot& v, FieldContext& ctx) { return Codec<Material>::Write(v.instance, ctx); }
+Json Codec<MaterialSlot>::Write(const MaterialSlot& v, FieldContext& ctx) {
+  return Codec<Material>::Write(v.instance, ctx);
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
   material_.shared = m;

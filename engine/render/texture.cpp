@@ -66,7 +66,8 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::filesystem::path& file, c
   stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
   unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
   if (!data) {
-    error = "cannot read texture \"" + path + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+    error = "cannot read texture \"" + path +
+            "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
     return nullptr;
   }
   std::vector<uint8_t> px(data, data + static_cast<size_t>(w) * h * 4);

@@ -16,6 +16,11 @@
 
 namespace ampere {
 
+namespace {
+// Taken while the program loads, so "first frame" figures count the start-up too.
+const auto kProcessStart = std::chrono::steady_clock::now();
+}  // namespace
+
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -118,9 +123,7 @@ bool Window::PollEvents(World& world) {
         if (e.motion.which != SDL_TOUCH_MOUSEID)
           input.Queue({InputEvent::Kind::PointerMove, toScreen(e.motion.x, e.motion.y), "", 0});
         break;
-      case SDL_MOUSEWHEEL:
-        input.Queue({InputEvent::Kind::Scroll, Vec2(e.wheel.x, e.wheel.y), "", 0});
-        break;
+      case SDL_MOUSEWHEEL: input.Queue({InputEvent::Kind::Scroll, Vec2(e.wheel.x, e.wheel.y), "", 0}); break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
@@ -133,9 +136,9 @@ bool Window::PollEvents(World& world) {
         auto it = map.find(e.tfinger.fingerId);
         if (it == map.end()) break;
         Vec2 p(e.tfinger.x * dw, (1 - e.tfinger.y) * dh);
-        auto kind = e.type == SDL_FINGERDOWN   ? InputEvent::Kind::PointerDown
-                    : e.type == SDL_FINGERUP   ? InputEvent::Kind::PointerUp
-                                               : InputEvent::Kind::PointerMove;
+        auto kind = e.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerDown
+                    : e.type == SDL_FINGERUP ? InputEvent::Kind::PointerUp
+                                             : InputEvent::Kind::PointerMove;
         input.Queue({kind, p, "", it->second});
         if (e.type == SDL_FINGERUP) map.erase(it);
         break;
@@ -193,6 +196,7 @@ int RunInWindow(World& world, const WindowRunOptions& options, const std::functi
     return kExitNoDisplay;
   }
   auto last = std::chrono::steady_clock::now();
+  bool firstFrameLogged = false;
   while (!world.quitRequested()) {
     if (!window->PollEvents(world)) break;
     double dt;
@@ -209,6 +213,9 @@ int RunInWindow(World& world, const WindowRunOptions& options, const std::functi
       world.Step(dt);
     window->Render(world);
     if (capturing && world.time() + 1e-9 >= options.screenshotAt) {
+      double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+      if (!firstFrameLogged) Log::Info(Str("first frame drawn ", static_cast<int>(ms), " ms after start"));
       if (!window->SaveScreenshot(options.screenshotPath, &error)) {
         std::fprintf(stderr, "ampere: %s\n", error.c_str());
         return 1;
@@ -217,6 +224,12 @@ int RunInWindow(World& world, const WindowRunOptions& options, const std::functi
       return 0;
     }
     window->Present();
+    if (!firstFrameLogged) {
+      firstFrameLogged = true;
+      double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+      Log::Info(Str("first frame drawn ", static_cast<int>(ms), " ms after start"));
+    }
     if (options.maxSeconds > 0 && world.time() >= options.maxSeconds) break;
     if (!capturing) window->WaitForNextFrame(world.targetFrameRate());
   }

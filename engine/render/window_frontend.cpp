@@ -6,17 +6,18 @@ namespace ampere {
 namespace {
 
 const bool installed = [] {
-  RunHooks::SetWindowFrontend([](World& world, const RunOptions& options, const std::function<void(double)>& frame) {
-    WindowRunOptions w;
-    w.window.width = options.width;
-    w.window.height = options.height;
-    if (options.screenshot) {
-      w.screenshotPath = options.screenshot->string();
-      w.screenshotAt = options.screenshotAt;
-    }
-    if (options.seconds) w.maxSeconds = *options.seconds;
-    return RunInWindow(world, w, frame);
-  });
+  RunHooks::SetWindowFrontend(
+      [](World& world, const RunOptions& options, const std::function<void(double)>& frame) {
+        WindowRunOptions w;
+        w.window.width = options.width;
+        w.window.height = options.height;
+        if (options.screenshot) {
+          w.screenshotPath = options.screenshot->string();
+          w.screenshotAt = options.screenshotAt;
+        }
+        if (options.seconds) w.maxSeconds = *options.seconds;
+        return RunInWindow(world, w, frame);
+      });
   return true;
 }();
 

@@ -11,7 +11,8 @@ struct Codec<std::map<std::string, T>> {
   static void Read(const Json& j, std::map<std::string, T>& v, FieldContext& ctx, const std::string& field) {
     if (!j.is_object()) ThrowFieldError(field, "expected an object, found " + JsonTypeName(j));
     v.clear();
-    for (auto it = j.begin(); it != j.end(); ++it) Codec<T>::Read(it.value(), v[it.key()], ctx, field + "." + it.key());
+    for (auto it = j.begin(); it != j.end(); ++it)
+      Codec<T>::Read(it.value(), v[it.key()], ctx, field + "." + it.key());
   }
   static Json Write(const std::map<std::string, T>& v, FieldContext& ctx) {
     Json out = Json::object();

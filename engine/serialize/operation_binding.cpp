@@ -37,7 +37,8 @@ bool Fit(const OpArg& given, OpArgKind wanted, OpArg& out) {
 
 }  // namespace
 
-int CallOperationOn(Object& object, const std::string& component, const std::string& operation, const OpArg& arg) {
+int CallOperationOn(Object& object, const std::string& component, const std::string& operation,
+                    const OpArg& arg) {
   int called = 0;
   // Copy: an operation may add or remove components.
   std::vector<Component*> comps;
@@ -96,7 +97,8 @@ bool OperationBinding::InvokeWith(const OpArg& dynamicArg) const {
 
 bool OperationBinding::Invoke() const { return InvokeWith(arg); }
 
-void Codec<OperationBinding>::Read(const Json& j, OperationBinding& v, FieldContext& ctx, const std::string& field) {
+void Codec<OperationBinding>::Read(const Json& j, OperationBinding& v, FieldContext& ctx,
+                                   const std::string& field) {
   if (!j.is_object()) ThrowFieldError(field, "expected a binding object, found " + JsonTypeName(j));
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "target" && it.key() != "component" && it.key() != "operation" && it.key() != "arg")
@@ -105,7 +107,8 @@ void Codec<OperationBinding>::Read(const Json& j, OperationBinding& v, FieldCont
     ThrowFieldError(field + ".operation", "an operation name is required");
   if (!j.contains("target")) ThrowFieldError(field + ".target", "a target object path is required");
   v.operation = j["operation"].get<std::string>();
-  if (j.contains("component")) Codec<std::string>::Read(j["component"], v.component, ctx, field + ".component");
+  if (j.contains("component"))
+    Codec<std::string>::Read(j["component"], v.component, ctx, field + ".component");
   v.arg = {};
   if (j.contains("arg")) {
     const Json& a = j["arg"];

@@ -37,7 +37,8 @@ struct FloatBinding : OperationBinding {
 
 // Calls `operation` on every component of `object` that registers it (first the named type's,
 // when `component` is given). Returns how many were called.
-int CallOperationOn(Object& object, const std::string& component, const std::string& operation, const OpArg& arg);
+int CallOperationOn(Object& object, const std::string& component, const std::string& operation,
+                    const OpArg& arg);
 
 template <>
 struct Codec<OperationBinding> {
@@ -50,7 +51,9 @@ struct Codec<FloatBinding> {
   static void Read(const Json& j, FloatBinding& v, FieldContext& ctx, const std::string& field) {
     Codec<OperationBinding>::Read(j, v, ctx, field);
   }
-  static Json Write(const FloatBinding& v, FieldContext& ctx) { return Codec<OperationBinding>::Write(v, ctx); }
+  static Json Write(const FloatBinding& v, FieldContext& ctx) {
+    return Codec<OperationBinding>::Write(v, ctx);
+  }
 };
 
 }  // namespace ampere

@@ -1,8 +1,8 @@
 #include "engine/ui/button.h"
 
-#include "engine/serialize/fields.h"
-
 #include <algorithm>
+
+#include "engine/serialize/fields.h"
 
 namespace ampere {
 
@@ -12,8 +12,9 @@ int Button::AddListener(std::function<void()> listener) {
 }
 
 void Button::RemoveListener(int id) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](auto& l) { return l.first == id; }),
-                   listeners_.end());
+  listeners_.erase(
+      std::remove_if(listeners_.begin(), listeners_.end(), [id](auto& l) { return l.first == id; }),
+      listeners_.end());
 }
 
 void Button::RemoveAllListeners() { listeners_.clear(); }

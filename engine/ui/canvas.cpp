@@ -65,7 +65,8 @@ void Canvas::Apply() {
 }
 
 void Canvas::Visit(Fields& f) {
-  f("sortingOrder", sortingOrder)("referenceResolution", referenceResolution)("matchWidthOrHeight", matchWidthOrHeight);
+  f("sortingOrder", sortingOrder)("referenceResolution", referenceResolution)("matchWidthOrHeight",
+                                                                              matchWidthOrHeight);
 }
 
 AMPERE_COMPONENT(Canvas);

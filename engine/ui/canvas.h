@@ -10,9 +10,9 @@ namespace ampere {
 
 class Canvas : public Component {
  public:
-  int sortingOrder = 0;                  // higher draws later (on top)
+  int sortingOrder = 0;  // higher draws later (on top)
   Vec2 referenceResolution{1080, 1920};
-  float matchWidthOrHeight = 0.5f;       // 0: scale by width, 1: by height, between: blend
+  float matchWidthOrHeight = 0.5f;  // 0: scale by width, 1: by height, between: blend
 
   float scaleFactor() const;
   Vec2 size() const;  // the canvas in reference units: screen / scaleFactor

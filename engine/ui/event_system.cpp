@@ -40,7 +40,8 @@ std::vector<Canvas*> RootCanvases(World& world) {
   std::vector<Canvas*> roots;
   for (Canvas* c : world.FindObjectsOfType<Canvas>())
     if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
 }
 
@@ -63,7 +64,8 @@ std::vector<UiDrawItem> CollectUi(World& world) {
   for (Canvas* c : RootCanvases(world)) Collect(c->object(), c, false, {}, out);
   // Particles simulated in interface coordinates but placed outside any canvas: on top.
   for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>())
-    if (ps->isActiveAndEnabled() && ps->simulationSpace == SimulationSpace::UI && !ps->object().GetComponentInParent<Canvas>())
+    if (ps->isActiveAndEnabled() && ps->simulationSpace == SimulationSpace::UI &&
+        !ps->object().GetComponentInParent<Canvas>())
       out.push_back({ps, nullptr, false, {}});
   return out;
 }
@@ -121,7 +123,8 @@ static Object* ObjectOfHandler(void* handler, Object* from) {
 
 bool EventSystem::Click(const std::string& path) {
   Object* o = world_.Find(path);
-  if (!o || !o->activeInHierarchy() || (!o->GetComponent<RectTransform>() && !o->GetComponent<Graphic>())) return false;
+  if (!o || !o->activeInHierarchy() || (!o->GetComponent<RectTransform>() && !o->GetComponent<Graphic>()))
+    return false;
   LayoutUi(world_);
   Vec2 centre = UiScreenCenter(*o);
   world_.input().Queue({InputEvent::Kind::PointerMove, centre});
@@ -166,7 +169,8 @@ void EventSystem::FrameStart() {
              for (auto& k : pressObj->components()) v.push_back(k.get());
              return v;
            }()))
-        if (auto* h = dynamic_cast<IPointerDownHandler*>(c); h && c->isActiveAndEnabled()) h->OnPointerDown(data_);
+        if (auto* h = dynamic_cast<IPointerDownHandler*>(c); h && c->isActiveAndEnabled())
+          h->OnPointerDown(data_);
   } else if (held && dragTarget_ && data_.delta != Vec2(0)) {
     if (auto* h = FindHandler<IDragHandler>(dragTarget_.get())) h->OnDrag(data_);
   }
@@ -176,14 +180,16 @@ void EventSystem::FrameStart() {
       std::vector<Component*> comps;
       for (auto& k : pressObj->components()) comps.push_back(k.get());
       for (Component* c : comps)
-        if (auto* h = dynamic_cast<IPointerUpHandler*>(c); h && c->isActiveAndEnabled()) h->OnPointerUp(data_);
+        if (auto* h = dynamic_cast<IPointerUpHandler*>(c); h && c->isActiveAndEnabled())
+          h->OnPointerUp(data_);
       if (auto* sel = FindHandler<Selectable>(pressObj)) sel->pressed_ = false;
     }
     if (Object* target = clickTarget_.get()) {
       Graphic* hit = Raycast(pos);
       Object* start = hit ? &hit->object() : nullptr;
       auto* clickH = FindHandler<IPointerClickHandler>(start);
-      if (clickH && ObjectOfHandler(dynamic_cast<void*>(clickH), start) == target) clickH->OnPointerClick(data_);
+      if (clickH && ObjectOfHandler(dynamic_cast<void*>(clickH), start) == target)
+        clickH->OnPointerClick(data_);
     }
     pressed_ = nullptr;
     clickTarget_ = nullptr;

@@ -54,8 +54,8 @@ class EventSystem : public System {
   static H* FindHandler(Object* from);
   World& world_;
   Ref<Object> selected_;
-  Ref<Object> pressed_;       // the handler object that got the down
-  Ref<Object> clickTarget_;   // the object whose click handler a release over it would call
+  Ref<Object> pressed_;      // the handler object that got the down
+  Ref<Object> clickTarget_;  // the object whose click handler a release over it would call
   Ref<Object> dragTarget_;
   PointerEventData data_;
   bool releaseNextFrame_ = false;

@@ -89,14 +89,16 @@ std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file, std::str
   font->lineGap = gap * scale;
   std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 255);
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) rgba[(static_cast<size_t>(size - 1 - y) * size + x) * 4 + 3] = alpha[y * size + x];
+    for (int x = 0; x < size; ++x)
+      rgba[(static_cast<size_t>(size - 1 - y) * size + x) * 4 + 3] = alpha[y * size + x];
   font->atlas = std::make_shared<Texture>(size, size, std::move(rgba));
   font->atlas->repeat = false;
   font->name = file.filename().string();
   return font;
 }
 
-std::shared_ptr<Font> Font::LoadAsset(const std::filesystem::path& file, const std::string& path, std::string& error) {
+std::shared_ptr<Font> Font::LoadAsset(const std::filesystem::path& file, const std::string& path,
+                                      std::string& error) {
   auto f = FromFile(file, error);
   if (f) f->name = path;
   return f;
@@ -155,10 +157,14 @@ Vec2 Font::Layout(const std::string& text, const Rect& box, const TextLayoutOpti
   float totalHeight = lineHeight * static_cast<float>(lines.size());
   if (!out) return {maxWidth, totalHeight};
   int col = o.alignment % 3, row = o.alignment / 3;
-  float top = row == 0 ? box.y + box.height : row == 1 ? box.y + (box.height + totalHeight) * 0.5f : box.y + totalHeight;
+  float top = row == 0   ? box.y + box.height
+              : row == 1 ? box.y + (box.height + totalHeight) * 0.5f
+                         : box.y + totalHeight;
   float ascender = ascent * scale + (lineHeight - (ascent - descent) * scale) * 0.5f;
   for (size_t l = 0; l < lines.size(); ++l) {
-    float x = col == 0 ? box.x : col == 1 ? box.x + (box.width - widths[l]) * 0.5f : box.x + box.width - widths[l];
+    float x = col == 0   ? box.x
+              : col == 1 ? box.x + (box.width - widths[l]) * 0.5f
+                         : box.x + box.width - widths[l];
     float baseline = top - lineHeight * static_cast<float>(l) - ascender;
     for (uint32_t cp : lines[l]) {
       const Glyph* g = Find(cp);

@@ -12,13 +12,13 @@
 namespace ampere {
 
 struct Glyph {
-  float u0, v0, u1, v1;        // atlas coordinates
-  float x0, y0, x1, y1;        // quad relative to the pen on the baseline, baked pixels, y up
+  float u0, v0, u1, v1;  // atlas coordinates
+  float x0, y0, x1, y1;  // quad relative to the pen on the baseline, baked pixels, y up
   float advance;
 };
 
 struct GlyphQuad {
-  Vec2 min, max;    // layout space (y up)
+  Vec2 min, max;  // layout space (y up)
   Vec2 uvMin, uvMax;
 };
 

@@ -1,8 +1,7 @@
 #include "engine/ui/graphic.h"
 
-#include "engine/serialize/fields.h"
-
 #include "engine/core/object.h"
+#include "engine/serialize/fields.h"
 #include "engine/ui/rect_transform.h"
 
 namespace ampere {

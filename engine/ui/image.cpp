@@ -8,13 +8,16 @@ namespace ampere {
 
 template <>
 struct EnumNames<FillMethod> {
-  static constexpr std::pair<const char*, FillMethod> values[] = {
-      {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}};
+  static constexpr std::pair<const char*, FillMethod> values[] = {{"Horizontal", FillMethod::Horizontal},
+                                                                  {"Vertical", FillMethod::Vertical},
+                                                                  {"Radial360", FillMethod::Radial360}};
 };
 template <>
 struct EnumNames<FillOrigin> {
-  static constexpr std::pair<const char*, FillOrigin> values[] = {
-      {"Left", FillOrigin::Left}, {"Right", FillOrigin::Right}, {"Bottom", FillOrigin::Bottom}, {"Top", FillOrigin::Top}};
+  static constexpr std::pair<const char*, FillOrigin> values[] = {{"Left", FillOrigin::Left},
+                                                                  {"Right", FillOrigin::Right},
+                                                                  {"Bottom", FillOrigin::Bottom},
+                                                                  {"Top", FillOrigin::Top}};
 };
 
 void Image::SetSprite(std::shared_ptr<Texture> texture) {
@@ -26,9 +29,7 @@ std::vector<Vec2> Image::FilledTriangles() const {
   float a = math::Clamp01(fillAmount);
   std::vector<Vec2> out;
   if (a <= 0) return out;
-  auto quad = [&](Vec2 lo, Vec2 hi) {
-    out.insert(out.end(), {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}});
-  };
+  auto quad = [&](Vec2 lo, Vec2 hi) { out.insert(out.end(), {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}}); };
   switch (fillMethod) {
     case FillMethod::Horizontal:
       if (fillOrigin == FillOrigin::Right)
@@ -44,9 +45,10 @@ std::vector<Vec2> Image::FilledTriangles() const {
       return out;
     case FillMethod::Radial360: {
       // A fan from the centre, swept from the origin side; the square's edge is the rim.
-      float start = fillOrigin == FillOrigin::Bottom ? -90.f : fillOrigin == FillOrigin::Right ? 0.f
-                    : fillOrigin == FillOrigin::Top  ? 90.f
-                                                     : 180.f;
+      float start = fillOrigin == FillOrigin::Bottom  ? -90.f
+                    : fillOrigin == FillOrigin::Right ? 0.f
+                    : fillOrigin == FillOrigin::Top   ? 90.f
+                                                      : 180.f;
       float sweep = 360.f * a * (fillClockwise ? -1.f : 1.f);
       int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / 5.f)));
       Vec2 c(0.5f, 0.5f);

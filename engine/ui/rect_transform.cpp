@@ -1,10 +1,9 @@
 #include "engine/ui/rect_transform.h"
 
-#include "engine/serialize/fields.h"
-
 #include <algorithm>
 
 #include "engine/core/object.h"
+#include "engine/serialize/fields.h"
 #include "engine/ui/canvas.h"
 
 namespace ampere {

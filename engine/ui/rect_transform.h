@@ -25,7 +25,7 @@ class RectTransform : public Component {
   Rect rect() const;
   // Corners in world space: bottom left, top left, top right, bottom right.
   void GetWorldCorners(Vec3 corners[4]);
-  Rect worldRect();   // bounds of the world corners
+  Rect worldRect();  // bounds of the world corners
   Rect screenRect() { return worldRect(); }
   bool ContainsScreenPoint(Vec2 screen);
   void SetSizeWithCurrentAnchors(RectAxis axis, float size);

@@ -9,7 +9,7 @@ namespace ampere {
 class Selectable : public Component {
  public:
   bool interactable = true;
-  Ref<Graphic> targetGraphic;          // empty: the graphic on this object
+  Ref<Graphic> targetGraphic;  // empty: the graphic on this object
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }

@@ -6,7 +6,8 @@
 namespace ampere::testing {
 namespace {
 
-const char* kBurst = R"({"objects": [{"name": "P", "position": [1, 2, 0], "components": [{"type": "ParticleSystem",
+const char* kBurst =
+    R"({"objects": [{"name": "P", "position": [1, 2, 0], "components": [{"type": "ParticleSystem",
   "playOnAwake": false, "loop": false, "duration": 1, "rateOverTime": 0, "startLifetime": 2, "startSpeed": 0,
   "simulationSpace": "World", "bursts": [{"time": 0, "count": 5}]}]}]})";
 
@@ -59,7 +60,8 @@ TEST(Particles, StoppingKeepsLiveParticlesAndAFinishedSystemStopsPlaying) {
 
 TEST(Particles, EmissionRateGravityAndLocalSpace) {
   TestWorld w;
-  ASSERT_TRUE(w.OpenScene(R"({"objects": [{"name": "P", "position": [0, 10, 0], "components": [{"type": "ParticleSystem",
+  ASSERT_TRUE(w.OpenScene(
+      R"({"objects": [{"name": "P", "position": [0, 10, 0], "components": [{"type": "ParticleSystem",
     "rateOverTime": 50, "startLifetime": 10, "startSpeed": 0, "gravityModifier": 1, "shape": "Point"}]}]})"));
   auto* ps = w.Get<ParticleSystem>("P");
   w.StepSeconds(1);

@@ -129,7 +129,8 @@ TEST(UiEvents, BadBindingsAreLoadErrorsNamingTheField) {
   for (const Case& c : cases) {
     TestWorld w;
     std::string scene = std::string(R"({"objects": [{"name": "Log", "components": [{"type": "Recorder"}]},
-      {"name": "Btn", "components": [{"type": "Button", "onClick": [)") + c.binding + "]}]}]}";
+      {"name": "Btn", "components": [{"type": "Button", "onClick": [)") +
+                        c.binding + "]}]}]}";
     std::string error;
     EXPECT_FALSE(w->OpenSceneFromString(scene, "bind.json", &error)) << c.binding;
     EXPECT_NE(error.find("onClick[0]"), std::string::npos) << error;
@@ -181,7 +182,8 @@ TEST(UiImage, FillCoversTheGivenShareFromItsOrigin) {
       img.fillMethod = m;
       img.fillAmount = amount;
       // The radial fan is exact at multiples of 1/8 (square corners); close elsewhere.
-      EXPECT_NEAR(FilledArea(img), amount, m == FillMethod::Radial360 ? 0.02 : 1e-6) << int(m) << " " << amount;
+      EXPECT_NEAR(FilledArea(img), amount, m == FillMethod::Radial360 ? 0.02 : 1e-6)
+          << int(m) << " " << amount;
     }
   // Horizontal from the right starts at x = 1; vertical from the top at y = 1.
   img.fillMethod = FillMethod::Horizontal;

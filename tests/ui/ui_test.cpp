@@ -265,3 +265,18 @@ TEST(UiText, WrapsAtTheRectangleAndAlignsInIt) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+TEST(UiDemo, TheDemoButtonChangesTheLabel) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenSceneFile("scenes/demo.json"));
+  EXPECT_TRUE(w.Errors().empty()) << w.Errors().front();
+  ASSERT_TRUE(w.PlayScript("wait 0.2\nclick HUD/Button\n", 0.2));
+  EXPECT_EQ(w.Get<Text>("HUD/Label")->text, "Charged!");
+  EXPECT_FLOAT_EQ(w.Get<Image>("HUD/Charge")->fillAmount, 1);
+}
+
+}  // namespace
+}  // namespace ampere::testing

@@ -29,7 +29,10 @@ std::vector<Vec2> Image::FilledTriangles() const {
   float a = math::Clamp01(fillAmount);
   std::vector<Vec2> out;
   if (a <= 0) return out;
-  auto quad = [&](Vec2 lo, Vec2 hi) { out.insert(out.end(), {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}}); };
+  auto quad = [&](Vec2 lo, Vec2 hi) {
+    const Vec2 corners[6] = {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}};
+    for (const Vec2& c : corners) out.push_back(c);
+  };
   switch (fillMethod) {
     case FillMethod::Horizontal:
       if (fillOrigin == FillOrigin::Right)
@@ -59,7 +62,9 @@ std::vector<Vec2> Image::FilledTriangles() const {
       };
       for (int i = 0; i < steps; ++i) {
         float d0 = start + sweep * i / steps, d1 = start + sweep * (i + 1) / steps;
-        out.insert(out.end(), {c, rim(d0), rim(d1)});
+        out.push_back(c);
+        out.push_back(rim(d0));
+        out.push_back(rim(d1));
       }
       return out;
     }

@@ -17,7 +17,12 @@ function(ampere_module name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_library(ampere_${name} STATIC ${sources})
   target_include_directories(ampere_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
-  target_link_libraries(ampere_${name} PUBLIC ${M_DEPS} ${M_SYSTEM_DEPS})
+  # Other modules are not linked here: programs link every module whole (ampere_link_modules),
+  # and CMake refuses a library linked both whole and plainly in one program.
+  if(M_DEPS)
+    add_dependencies(ampere_${name} ${M_DEPS})
+  endif()
+  target_link_libraries(ampere_${name} PUBLIC ${M_SYSTEM_DEPS})
   target_compile_definitions(ampere_${name} PUBLIC GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
   set_property(GLOBAL APPEND PROPERTY AMPERE_MODULES ampere_${name})
 endfunction()

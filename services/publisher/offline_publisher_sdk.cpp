@@ -97,9 +97,11 @@ void OfflinePublisherSdk::StartSession() {
   platform::PlayerInfoFeed* feed;
   {
     std::lock_guard lock(mutex_);
+    if (sessionStarted_ || !feed_) return;
+    sessionStarted_ = true;
     feed = feed_;
   }
-  if (feed) feed->OnNewSession();
+  feed->OnNewSession();
 }
 
 }  // namespace ampere::services

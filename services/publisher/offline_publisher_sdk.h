@@ -25,7 +25,8 @@ class OfflinePublisherSdk : public platform::PublisherSdk {
   // Every analytics event the SDK records passes here: the mission events ("missionStarted",
   // "missionFailed", "missionCompleted" with "missionID") feed the player-info records.
   void OnAnalyticsEvent(const std::string& eventName, const std::map<std::string, std::string>& params);
-  // A new SDK session (each start of the game).
+  // The run's SDK session: the first call feeds a new session; later ones do nothing, as the
+  // SDK is set up more than once per run.
   void StartSession();
 
  private:
@@ -33,6 +34,7 @@ class OfflinePublisherSdk : public platform::PublisherSdk {
   std::map<std::string, double> usdPerUnit_;
   std::map<std::string, std::shared_ptr<platform::NativeObject>> services_;
   platform::PlayerInfoFeed* feed_ = nullptr;
+  bool sessionStarted_ = false;
 };
 
 }  // namespace ampere::services

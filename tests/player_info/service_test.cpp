@@ -256,6 +256,7 @@ TEST_F(ServiceTest, RacingThreadsShareOneInstanceOfEach) {
 TEST_F(ServiceTest, PublisherSdkFeedsTheProgressionRecord) {
   RuvoInfoPublisherFeed::Attach(*sdk_);
   sdk_->StartSession();
+  sdk_->StartSession();  // set up twice in one run: still one session
   sdk_->OnAnalyticsEvent("missionStarted", {{"missionID", "12"}, {"missionStartedType", "normal"}});
   sdk_->OnAnalyticsEvent("missionFailed", {{"missionID", "12"}});
   sdk_->OnAnalyticsEvent("missionFailed", {{"missionID", "12"}});

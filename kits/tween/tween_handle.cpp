@@ -8,7 +8,7 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  if (auto s = state_.lock(); s && !s->started) s->delay = seconds > 0 ? seconds : 0;
+  if (auto s = state_.lock(); s && !s->started) s->delay = seconds > 0 ? seconds : 0;  // NaN too
   return *this;
 }
 

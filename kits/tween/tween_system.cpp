@@ -1,6 +1,7 @@
 #include "kits/tween/tween_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -52,7 +53,7 @@ Tween TweenSystem::Add(Component& target, std::unique_ptr<detail::Track> track, 
   auto state = std::make_shared<detail::TweenState>();
   state->target = &target;
   state->track = std::move(track);
-  state->duration = std::max(duration, 0.0f);
+  state->duration = std::isfinite(duration) && duration > 0 ? duration : 0;  // bad input ends at once
   tweens_.push_back(state);
   return Tween(state);
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/core/world.h"
@@ -226,6 +228,18 @@ TEST_F(TweenTest, SingleAxisTweensShareAnObject) {
   Frames(10);
   ExpectVec(o.transform().localPosition(), {3, 4, 0});
   ExpectVec(o.transform().localScale(), {2, 1, 0.5f});
+}
+
+TEST_F(TweenTest, ZeroOrBadDurationLandsOnTheNextUpdate) {
+  for (float duration : {0.0f, -1.0f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(duration);
+    Object& o = Make();
+    int completions = 0;
+    tween::LocalMoveX(o.transform(), 3, duration).SetDelay(std::nanf("")).OnComplete([&] { ++completions; });
+    Frames(1);
+    EXPECT_EQ(o.transform().localPosition().x, 3);
+    EXPECT_EQ(completions, 1);
+  }
 }
 
 TEST_F(TweenTest, DelayWaitsAndReadsTheStartAfterIt) {

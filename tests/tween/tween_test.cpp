@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "tests/support/test_world.h"
 
 namespace ampere {
 namespace {
@@ -32,7 +33,7 @@ struct Listener : Behaviour {
 
 class TweenTest : public ::testing::Test {
  protected:
-  TweenTest() { world.MakeCurrent(); }
+  TweenTest() : test({.withStore = false}), world(test.world()) {}
 
   // An object under a moved, turned parent, so that world and local values differ.
   Object& Make(const std::string& name = "Target") {
@@ -50,7 +51,8 @@ class TweenTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) world.Step(kFrame);
   }
 
-  World world;
+  testing::TestWorld test;
+  World& world;
 };
 
 struct KindCase {

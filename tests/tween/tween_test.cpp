@@ -63,107 +63,49 @@ struct KindCase {
 
 TEST_F(TweenTest, EachKindEndsOnItsValue) {
   const Color teal{0, 0.5f, 0.5f, 0.25f};
-  const KindCase cases[] = {
-      {"Move",
-       [](Object& o) {
-         return tween::Move(o.transform(), {1, 2, 3}, 1);
-       },
-       [](Object& o) {
-         ExpectVec(o.transform().position(), {1, 2, 3});
-       }},
-      {"LocalMove",
-       [](Object& o) {
-         return tween::LocalMove(o.transform(), {1, 2, 3}, 1);
-       },
-       [](Object& o) {
-         ExpectVec(o.transform().localPosition(), {1, 2, 3});
-       }},
-      {"MoveX", [](Object& o) { return tween::MoveX(o.transform(), 4, 1); },
-       [](Object& o) {
-         ExpectVec(o.transform().position(), {4, 0, 0});
-       }},
-      {"MoveY", [](Object& o) { return tween::MoveY(o.transform(), 4, 1); },
-       [](Object& o) {
-         ExpectVec(o.transform().position(), {10, 4, 0});
-       }},
-      {"MoveZ", [](Object& o) { return tween::MoveZ(o.transform(), 4, 1); },
-       [](Object& o) {
-         ExpectVec(o.transform().position(), {10, 0, 4});
-       }},
-      {"LocalMoveX", [](Object& o) { return tween::LocalMoveX(o.transform(), 4, 1); },
-       [](Object& o) {
-         ExpectVec(o.transform().localPosition(), {4, 0, 0});
-       }},
-      {"LocalMoveY", [](Object& o) { return tween::LocalMoveY(o.transform(), 4, 1); },
-       [](Object& o) {
-         ExpectVec(o.transform().localPosition(), {0, 4, 0});
-       }},
-      {"LocalMoveZ", [](Object& o) { return tween::LocalMoveZ(o.transform(), 4, 1); },
-       [](Object& o) {
-         ExpectVec(o.transform().localPosition(), {0, 0, 4});
-       }},
-      {"Rotate",
-       [](Object& o) {
-         return tween::Rotate(o.transform(), {30, 90, 0}, 1);
-       },
-       [](Object& o) { EXPECT_TRUE(SameRotation(o.transform().rotation(), math::Euler(30, 90, 0))); }},
-      {"LocalRotate",
-       [](Object& o) {
-         return tween::LocalRotate(o.transform(), {30, 90, 0}, 1);
-       },
-       [](Object& o) { EXPECT_TRUE(SameRotation(o.transform().localRotation(), math::Euler(30, 90, 0))); }},
-      {"RotateBeyond360",
-       [](Object& o) {
-         return tween::Rotate(o.transform(), {360, 90, 0}, 1, RotateMode::Beyond360);
-       },
-       [](Object& o) { EXPECT_TRUE(SameRotation(o.transform().rotation(), math::Euler(0, 90, 0))); }},
-      {"LocalRotateBeyond360",
-       [](Object& o) {
-         return tween::LocalRotate(o.transform(), {0, 0, 720}, 1, RotateMode::Beyond360);
-       },
-       [](Object& o) {
-         EXPECT_TRUE(SameRotation(o.transform().localRotation(), Quat{1, 0, 0, 0}));
-       }},
-      {"Scale", [](Object& o) { return tween::Scale(o.transform(), 2, 1); },
-       [](Object& o) {
-         ExpectVec(o.transform().localScale(), {2, 2, 2});
-       }},
-      {"ScaleY", [](Object& o) { return tween::ScaleY(o.transform(), 0.1f, 1); },
-       [](Object& o) {
-         ExpectVec(o.transform().localScale(), {1, 0.1f, 1});
-       }},
-      {"PunchScale",
-       [](Object& o) {
-         return tween::PunchScale(o.transform(), {0.3f, 0.3f, 0.3f}, 1, 2, 1);
-       },
-       [](Object& o) {
-         ExpectVec(o.transform().localScale(), {1, 1, 1});
-       }},
-      {"TintMaterial", [&](Object& o) { return tween::Tint(*o.GetComponent<MeshRenderer>(), teal, 1); },
-       [&](Object& o) { EXPECT_EQ(o.GetComponent<MeshRenderer>()->material().color, teal); }},
-      {"TintImage", [&](Object& o) { return tween::Tint(*o.GetComponent<Image>(), teal, 1); },
-       [&](Object& o) { EXPECT_EQ(o.GetComponent<Image>()->color, teal); }},
-      {"TintText", [&](Object& o) { return tween::Tint(*o.GetComponent<Text>(), teal, 1); },
-       [&](Object& o) { EXPECT_EQ(o.GetComponent<Text>()->color, teal); }},
-      {"FadeImage", [](Object& o) { return tween::Fade(*o.GetComponent<Image>(), 0, 1); },
-       [](Object& o) {
-         EXPECT_EQ(o.GetComponent<Image>()->color, (Color{1, 1, 1, 0}));
-       }},
-      {"FadeText", [](Object& o) { return tween::Fade(*o.GetComponent<Text>(), 0.5f, 1); },
-       [](Object& o) {
-         EXPECT_EQ(o.GetComponent<Text>()->color, (Color{1, 1, 1, 0.5f}));
-       }},
-      {"SliderValue", [](Object& o) { return tween::Value(*o.GetComponent<Slider>(), 0.6f, 1); },
-       [](Object& o) { EXPECT_FLOAT_EQ(o.GetComponent<Slider>()->value(), 0.6f); }},
-      {"SliderValuePastRange", [](Object& o) { return tween::Value(*o.GetComponent<Slider>(), 3, 1); },
-       [](Object& o) { EXPECT_FLOAT_EQ(o.GetComponent<Slider>()->value(), 1); }},
-      {"FillAmountPastFull",
-       [](Object& o) {
-         o.GetComponent<Image>()->fillAmount = 0;
-         return tween::FillAmount(*o.GetComponent<Image>(), 1.015f, 1);
-       },
-       [](Object& o) { EXPECT_FLOAT_EQ(o.GetComponent<Image>()->fillAmount, 1); }},
+  auto pos = [](Object& o) { return o.transform().position(); };
+  auto local = [](Object& o) { return o.transform().localPosition(); };
+  auto scale = [](Object& o) { return o.transform().localScale(); };
+  auto image = [](Object& o) -> Image& { return *o.GetComponent<Image>(); };
+  auto text = [](Object& o) -> Text& { return *o.GetComponent<Text>(); };
+  auto slider = [](Object& o) -> Slider& { return *o.GetComponent<Slider>(); };
+  auto renderer = [](Object& o) -> MeshRenderer& { return *o.GetComponent<MeshRenderer>(); };
+  auto rotatesTo = [](Quat q) {
+    return [q](Object& o) { EXPECT_TRUE(SameRotation(o.transform().rotation(), q)); };
   };
+  auto turnsTo = [](Quat q) {
+    return [q](Object& o) { EXPECT_TRUE(SameRotation(o.transform().localRotation(), q)); };
+  };
+  // The object starts at world (10, 0, 0), local (0, 0, 0), turned 45° about y by its parent.
+  // clang-format off
+  const KindCase cases[] = {
+      {"Move", [](Object& o) { return tween::Move(o.transform(), {1, 2, 3}, 1); }, [&](Object& o) { ExpectVec(pos(o), {1, 2, 3}); }},
+      {"MoveX", [](Object& o) { return tween::MoveX(o.transform(), 4, 1); }, [&](Object& o) { ExpectVec(pos(o), {4, 0, 0}); }},
+      {"MoveY", [](Object& o) { return tween::MoveY(o.transform(), 4, 1); }, [&](Object& o) { ExpectVec(pos(o), {10, 4, 0}); }},
+      {"MoveZ", [](Object& o) { return tween::MoveZ(o.transform(), 4, 1); }, [&](Object& o) { ExpectVec(pos(o), {10, 0, 4}); }},
+      {"LocalMove", [](Object& o) { return tween::LocalMove(o.transform(), {1, 2, 3}, 1); }, [&](Object& o) { ExpectVec(local(o), {1, 2, 3}); }},
+      {"LocalMoveX", [](Object& o) { return tween::LocalMoveX(o.transform(), 4, 1); }, [&](Object& o) { ExpectVec(local(o), {4, 0, 0}); }},
+      {"LocalMoveY", [](Object& o) { return tween::LocalMoveY(o.transform(), 4, 1); }, [&](Object& o) { ExpectVec(local(o), {0, 4, 0}); }},
+      {"LocalMoveZ", [](Object& o) { return tween::LocalMoveZ(o.transform(), 4, 1); }, [&](Object& o) { ExpectVec(local(o), {0, 0, 4}); }},
+      {"Rotate", [](Object& o) { return tween::Rotate(o.transform(), {30, 90, 0}, 1); }, rotatesTo(math::Euler(30, 90, 0))},
+      {"LocalRotate", [](Object& o) { return tween::LocalRotate(o.transform(), {30, 90, 0}, 1); }, turnsTo(math::Euler(30, 90, 0))},
+      {"RotateBeyond360", [](Object& o) { return tween::Rotate(o.transform(), {360, 90, 0}, 1, RotateMode::Beyond360); }, rotatesTo(math::Euler(0, 90, 0))},
+      {"LocalRotateBeyond360", [](Object& o) { return tween::LocalRotate(o.transform(), {0, 0, 720}, 1, RotateMode::Beyond360); }, turnsTo(Quat{1, 0, 0, 0})},
+      {"Scale", [](Object& o) { return tween::Scale(o.transform(), 2, 1); }, [&](Object& o) { ExpectVec(scale(o), {2, 2, 2}); }},
+      {"ScaleY", [](Object& o) { return tween::ScaleY(o.transform(), 0.1f, 1); }, [&](Object& o) { ExpectVec(scale(o), {1, 0.1f, 1}); }},
+      {"PunchScale", [](Object& o) { return tween::PunchScale(o.transform(), {0.3f, 0.3f, 0.3f}, 1, 2, 1); }, [&](Object& o) { ExpectVec(scale(o), {1, 1, 1}); }},
+      {"TintMaterial", [&](Object& o) { return tween::Tint(renderer(o), teal, 1); }, [&](Object& o) { EXPECT_EQ(renderer(o).material().color, teal); }},
+      {"TintImage", [&](Object& o) { return tween::Tint(image(o), teal, 1); }, [&](Object& o) { EXPECT_EQ(image(o).color, teal); }},
+      {"TintText", [&](Object& o) { return tween::Tint(text(o), teal, 1); }, [&](Object& o) { EXPECT_EQ(text(o).color, teal); }},
+      {"FadeImage", [&](Object& o) { return tween::Fade(image(o), 0, 1); }, [&](Object& o) { EXPECT_EQ(image(o).color, (Color{1, 1, 1, 0})); }},
+      {"FadeText", [&](Object& o) { return tween::Fade(text(o), 0.5f, 1); }, [&](Object& o) { EXPECT_EQ(text(o).color, (Color{1, 1, 1, 0.5f})); }},
+      {"SliderValue", [&](Object& o) { return tween::Value(slider(o), 0.6f, 1); }, [&](Object& o) { EXPECT_FLOAT_EQ(slider(o).value(), 0.6f); }},
+      {"SliderValuePastRange", [&](Object& o) { return tween::Value(slider(o), 3, 1); }, [&](Object& o) { EXPECT_FLOAT_EQ(slider(o).value(), 1); }},
+      {"FillAmountPastFull", [&](Object& o) { image(o).fillAmount = 0; return tween::FillAmount(image(o), 1.015f, 1); }, [&](Object& o) { EXPECT_FLOAT_EQ(image(o).fillAmount, 1); }},
+      {"ToFloat", [](Object& o) { auto* s = o.GetComponent<Slider>(); return tween::To(*s, [s] { return s->maxValue; }, [s](float v) { s->maxValue = v; }, 5.0f, 1); },
+       [&](Object& o) { EXPECT_EQ(slider(o).maxValue, 5); }},
+  };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Object& o = Make(c.name);
@@ -376,6 +318,18 @@ TEST_F(TweenTest, DestroyedTargetStopsSilently) {
   world.Destroy(&owner);
   Frames(12);
   EXPECT_EQ(target.transform().localPosition().x, 3);
+}
+
+TEST_F(TweenTest, SceneChangeEndsTheOldScenesTweens) {
+  test.OpenScene(R"({"objects": [{"name": "Key"}]})", "first.json");
+  int completions = 0;
+  tween::Move(test.Find("Key")->transform(), {0, -389, 0}, 1).OnComplete([&] { ++completions; });
+  Frames(2);
+  test.OpenScene(R"({"objects": [{"name": "Key"}]})", "second.json");
+  Object* fresh = test.Find("Key");
+  Frames(10);
+  EXPECT_EQ(completions, 0);
+  ExpectVec(fresh->transform().position(), {0, 0, 0});  // same path, a different object
 }
 
 }  // namespace

@@ -105,7 +105,17 @@ int Import(const fs::path& file, const fs::path& storeFile) {
 
 }  // namespace
 
-int RunPlayerInfoCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir) {
+int RunPlayerInfoCommand(const std::vector<std::string>& commandLine, const std::filesystem::path& dataDir) {
+  // The program's own words may come along: a leading "player-info" and "--data-dir DIR".
+  std::vector<std::string> args;
+  for (size_t i = 0; i < commandLine.size(); ++i) {
+    if (i == 0 && commandLine[i] == "player-info") continue;
+    if (commandLine[i] == "--data-dir") {
+      ++i;
+      continue;
+    }
+    args.push_back(commandLine[i]);
+  }
   if (args.size() != 2 || (args[0] != "export" && args[0] != "import")) {
     std::cerr << kUsage;
     return 2;

@@ -178,7 +178,7 @@ TEST_F(ServiceTest, ExportToAFreshStoreAndImportGivesTheSameDocument) {
   store_->Save();
   ASSERT_EQ(RunPlayerInfoCommand({"export", file.string()}, root_ / "a"), 0);
 
-  ASSERT_EQ(RunPlayerInfoCommand({"import", file.string()}, root_ / "b"), 0);
+  ASSERT_EQ(RunPlayerInfoCommand({"player-info", "import", file.string(), "--data-dir", "b"}, root_ / "b"), 0);
   const auto again = root_ / "again.json";
   ASSERT_EQ(RunPlayerInfoCommand({"export", again.string()}, root_ / "b"), 0);
   // The failed streak lives in the memory of a running game, so a restore by command, which

@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 using Korrin::ZelkPlugins::RuvoInfoService;
 
 constexpr const char* kUsage =
-    "usage: ampere player-info export FILE   write the player info document of the data directory\n"
-    "       ampere player-info import FILE   restore it from FILE\n";
+    "usage: ampere player-info export FILE [--data-dir DIR]   write the data directory's player info "
+    "document\n"
+    "       ampere player-info import FILE [--data-dir DIR]   restore it from FILE\n";
 
 int Fail(const std::string& message) {
   std::cerr << "ampere player-info: " << message << "\n";

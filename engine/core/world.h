@@ -135,6 +135,7 @@ class World {
   RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
   void StopRoutine(const RoutineHandle& routine);
   void StopRoutines(const Behaviour& owner);
+  void StopRoutinesOf(const Object& object);
   void Invoke(Behaviour& owner, std::string operation, double delay, double repeat, OpArg arg);
   void CancelInvoke(const Behaviour& owner, std::string_view operation);  // empty: all
   bool IsInvoking(const Behaviour& owner, std::string_view operation) const;

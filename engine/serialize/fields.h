@@ -42,10 +42,12 @@ struct FieldContext {
     std::string path;        // the referenced object's path
     std::function<bool(Object*)> assign;  // false: the object lacks the wanted component
     std::string wanted;      // the wanted type, for messages
+    Object* scope = nullptr;  // relative paths start here (a template's root); null: the scene
   };
   std::vector<PendingRef> refs;
   std::vector<std::function<void()>> validations;  // run after references resolve (may throw)
   std::string objectPath;
+  Object* readScope = nullptr;  // reading: where relative reference paths start
   // Writing: paths are written relative to this object (null: from the scene root).
   const Object* scopeRoot = nullptr;
   // Writing a copy: references into the copied subtree are relative ("./Child").
@@ -258,7 +260,7 @@ struct Codec<Ref<T>> {
                             return c != nullptr;
                           }
                         },
-                        WantedName()});
+                        WantedName(), ctx.readScope});
   }
   static Json Write(const Ref<T>& v, FieldContext& ctx) {
     T* t = v.get();

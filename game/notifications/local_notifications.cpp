@@ -72,4 +72,9 @@ void LocalNotifications::InstallAutoInitialize() {
 
 LocalNotificationManager* LocalNotifications::manager() { return _manager.get(); }
 
+namespace {
+// The engine runs this once, after the first scene of the run has loaded.
+[[maybe_unused]] const bool autoInitializeInstalled = (LocalNotifications::InstallAutoInitialize(), true);
+}  // namespace
+
 }  // namespace Olvane::GameServices::LocalNotificationSystem

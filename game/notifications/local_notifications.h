@@ -26,7 +26,8 @@ class LocalNotifications {
   static void CancelNotification(const std::string& identifier);
   static std::string GetPermissionStatus();
   static void SetNotificationReceivedCallback(INotificationPlatform::ReceivedCallback callback);
-  // The engine's after-first-scene hook; InstallAutoInitialize registers it.
+  // The engine's after-first-scene hook, registered at program start (and again by
+  // InstallAutoInitialize after a test has reset the application's hooks).
   static void AutoInitializeOnLoad();
   static void InstallAutoInitialize();
 

@@ -412,6 +412,7 @@ void World::RunFixedSteps() {
 void World::Step(double unscaledDelta) {
   MakeCurrent();
   ++frameCount_;
+  inFrame_ = true;
   unscaledDelta_ = static_cast<float>(unscaledDelta);
   double capped = std::min(unscaledDelta, 1.0 / 3.0);  // a long hitch must not explode physics
   delta_ = static_cast<float>(capped * timeScale_);
@@ -438,6 +439,7 @@ void World::Step(double unscaledDelta) {
     updateListDirty_ = false;
   }
   if (prefs_) prefs_->EndFrame();
+  inFrame_ = false;
 }
 
 double World::frameTime() const { return 1.0 / (targetFrameRate_ > 0 ? targetFrameRate_ : 60); }
@@ -731,7 +733,8 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
     return op;
   }
   op->progress_ = 0.1f;
-  pendingLoads_.push_back({buildIndex, op, frameCount_});
+  // Asked between frames, the request belongs to the next frame; it completes on the one after.
+  pendingLoads_.push_back({buildIndex, op, inFrame_ ? frameCount_ : frameCount_ + 1});
   return op;
 }
 

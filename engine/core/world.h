@@ -219,6 +219,7 @@ class World {
   double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
   float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
   bool inFixed_ = false;
+  bool inFrame_ = false;
   long long frameCount_ = 0;
   int fixedStepsLastFrame_ = 0;
   int targetFrameRate_ = 60;

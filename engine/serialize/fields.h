@@ -29,10 +29,19 @@ struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Names of an enum's values, for scene files: specialise with a static `values` array of
-// {name, value} pairs.
+// Names of an enum's values, for scene files. Either specialise ampere::EnumNames<E> with a
+// static `values` array of {name, value} pairs, or, in the enum's own namespace, write
+//   AMPERE_ENUM_NAMES(Mood, {"Calm", Mood::Calm}, {"Angry", Mood::Angry})
 template <class E>
 struct EnumNames;
+
+template <class E>
+const auto& EnumValuesOf() {
+  if constexpr (requires { EnumNames<E>::values; })
+    return EnumNames<E>::values;
+  else
+    return AmpereEnumNames(E{});
+}
 
 // Shared state of one read or write: the field path for messages, references to resolve.
 struct FieldContext {
@@ -156,18 +165,18 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(const Json& j, E& v, FieldContext&, const std::string& field) {
     if (j.is_string()) {
-      for (auto& [name, value] : EnumNames<E>::values)
+      for (auto& [name, value] : EnumValuesOf<E>())
         if (j.get<std::string>() == name) {
           v = value;
           return;
         }
       std::string names;
-      for (auto& [name, value] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(name);
+      for (auto& [name, value] : EnumValuesOf<E>()) names += (names.empty() ? "" : ", ") + std::string(name);
       ThrowFieldError(field, "unknown value \"" + j.get<std::string>() + "\" (expected one of " + names + ")");
     }
     if (j.is_number_integer()) {
       int n = j.get<int>();
-      for (auto& [name, value] : EnumNames<E>::values)
+      for (auto& [name, value] : EnumValuesOf<E>())
         if (static_cast<int>(value) == n) {
           v = value;
           return;
@@ -177,7 +186,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     ThrowFieldError(field, "expected a name, found " + JsonTypeName(j));
   }
   static Json Write(const E& v, FieldContext&) {
-    for (auto& [name, value] : EnumNames<E>::values)
+    for (auto& [name, value] : EnumValuesOf<E>())
       if (value == v) return name;
     return static_cast<int>(v);
   }
@@ -285,6 +294,12 @@ Fields& Fields::operator()(const char* name, T& value) {
 }
 
 }  // namespace ampere
+
+#define AMPERE_ENUM_NAMES(E, ...)                                                   \
+  inline const std::vector<std::pair<const char*, E>>& AmpereEnumNames(E) {       \
+    static const std::vector<std::pair<const char*, E>> values = {__VA_ARGS__}; \
+    return values;                                                                \
+  }
 
 #include "engine/core/object.h"
 

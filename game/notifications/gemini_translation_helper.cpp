@@ -32,7 +32,7 @@ bool SafeBase(const std::string& base) {
 
 // Answers and errors can quote what was sent; keep the key out of every line.
 std::string Scrub(std::string text, const std::string& apiKey) {
-  if (!apiKey.empty()) ReplaceAll(text, apiKey, "***");
+  if (apiKey.size() >= 8) ReplaceAll(text, apiKey, "***");  // shorter ones are no real key
   return text;
 }
 
@@ -87,7 +87,10 @@ ampere::Routine GeminiTranslationHelper::Translate(std::string apiKey, std::stri
     error = "refusing to send the API key over plain http to " + _apiBase;
   } else {
     auto request = ampere::Http::PostJson(RequestUrl(), {{"x-goog-api-key", apiKey}}, body, _timeoutSeconds);
-    co_await ampere::WaitUntil([request] { return request->done(); });
+    // A named awaiter: GCC 12 can destroy a temporary closure in a co_await operand twice.
+    ampere::HttpRequest* pending = request.get();
+    auto completion = ampere::WaitUntil([pending] { return pending->done(); });
+    co_await completion;
     const ampere::HttpResponse& r = request->response();
     success = r.ok();
     responseBody = r.body;

@@ -40,31 +40,14 @@ struct NotificationConfig {
   void Visit(ampere::Fields& f) { f("debugLogsEnabled", debugLogsEnabled)("notifications", notifications); }
 };
 
-}  // namespace Olvane::GameServices::LocalNotificationSystem
+AMPERE_ENUM_NAMES(NotificationPriority, {"Low", NotificationPriority::Low},
+                  {"Medium", NotificationPriority::Medium}, {"High", NotificationPriority::High})
+AMPERE_ENUM_NAMES(WindowFullBehavior, {"Cancel", WindowFullBehavior::Cancel},
+                  {"ForceToWindow", WindowFullBehavior::ForceToWindow},
+                  {"TryNextDay", WindowFullBehavior::TryNextDay})
+AMPERE_ENUM_NAMES(AppRestartBehavior, {"Cancel", AppRestartBehavior::Cancel},
+                  {"DontCancel", AppRestartBehavior::DontCancel})
+AMPERE_ENUM_NAMES(WeekdayOption, {"AllDays", WeekdayOption::AllDays}, {"Weekdays", WeekdayOption::Weekdays},
+                  {"Weekends", WeekdayOption::Weekends})
 
-namespace ampere {
-template <>
-struct EnumNames<Olvane::GameServices::LocalNotificationSystem::NotificationPriority> {
-  using E = Olvane::GameServices::LocalNotificationSystem::NotificationPriority;
-  static constexpr std::pair<const char*, E> values[] = {
-      {"Low", E::Low}, {"Medium", E::Medium}, {"High", E::High}};
-};
-template <>
-struct EnumNames<Olvane::GameServices::LocalNotificationSystem::WindowFullBehavior> {
-  using E = Olvane::GameServices::LocalNotificationSystem::WindowFullBehavior;
-  static constexpr std::pair<const char*, E> values[] = {
-      {"Cancel", E::Cancel}, {"ForceToWindow", E::ForceToWindow}, {"TryNextDay", E::TryNextDay}};
-};
-template <>
-struct EnumNames<Olvane::GameServices::LocalNotificationSystem::AppRestartBehavior> {
-  using E = Olvane::GameServices::LocalNotificationSystem::AppRestartBehavior;
-  static constexpr std::pair<const char*, E> values[] = {{"Cancel", E::Cancel},
-                                                         {"DontCancel", E::DontCancel}};
-};
-template <>
-struct EnumNames<Olvane::GameServices::LocalNotificationSystem::WeekdayOption> {
-  using E = Olvane::GameServices::LocalNotificationSystem::WeekdayOption;
-  static constexpr std::pair<const char*, E> values[] = {
-      {"AllDays", E::AllDays}, {"Weekdays", E::Weekdays}, {"Weekends", E::Weekends}};
-};
-}  // namespace ampere
+}  // namespace Olvane::GameServices::LocalNotificationSystem

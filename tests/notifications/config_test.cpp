@@ -39,12 +39,13 @@ TEST_F(NotificationTest, DuplicatedAndMissingDocuments) {
   EXPECT_EQ(ConfigLoader::GetNotificationConfig(), nullptr);
   ASSERT_NE(ConfigLoader::GetTimeWindowConfig(), nullptr);
   EXPECT_EQ(ConfigLoader::GetLocalizationConfig(), nullptr);
-  EXPECT_EQ(world->Errors(), (std::vector<std::string>{
-                                 "[LocalNotifications] Multiple NotificationConfig files found (2). Please remove "
-                                 "the extra configs and keep only one.",
-                                 "[LocalNotifications] No NotificationLocalizationConfig found in Resources. "
-                                 "NotificationLocalization",
-                             }));
+  EXPECT_EQ(world->Errors(),
+            (std::vector<std::string>{
+                "[LocalNotifications] Multiple NotificationConfig files found (2). Please remove "
+                "the extra configs and keep only one.",
+                "[LocalNotifications] No NotificationLocalizationConfig found in Resources. "
+                "NotificationLocalization",
+            }));
 
   // Without a notification list nothing is scheduled or cancelled, and start-up still ends.
   auto& m = Start();
@@ -57,12 +58,14 @@ TEST_F(NotificationTest, DuplicatedAndMissingDocuments) {
   EXPECT_EQ(ConfigLoader::GetTimeWindowConfig(), nullptr);
   EXPECT_EQ(ConfigLoader::GetNotificationConfig(), nullptr);
   EXPECT_EQ(world->Errors().size(), 3u);
-  EXPECT_EQ(world->Errors()[0], "[LocalNotifications] No NotificationConfig found in Resources. Notification");
+  EXPECT_EQ(world->Errors()[0],
+            "[LocalNotifications] No NotificationConfig found in Resources. Notification");
 }
 
 TEST_F(NotificationTest, BrokenDocumentNamesFileAndField) {
   WriteResource("Notifications/NotificationConfig",
-                {{"type", "NotificationConfig"}, {"notifications", {{{"identifier", "a"}, {"fireInSeconds", "soon"}}}}});
+                {{"type", "NotificationConfig"},
+                 {"notifications", {{{"identifier", "a"}, {"fireInSeconds", "soon"}}}}});
   WriteWindows({Window("w", 9, 25)});
   MakeWorld();
   EXPECT_EQ(ConfigLoader::GetNotificationConfig(), nullptr);
@@ -76,6 +79,7 @@ TEST_F(NotificationTest, BrokenDocumentNamesFileAndField) {
 // The shipped documents: three reminders go out at the first start (one of the weekend
 // group), none at the next.
 TEST_F(NotificationTest, ShippedDocumentsScheduleOnceAndStayLocked) {
+  world.reset();
   world = std::make_unique<ampere::testing::TestWorld>();
   ConfigLoader::ReloadConfigs();
   EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
@@ -92,7 +96,8 @@ TEST_F(NotificationTest, ShippedDocumentsScheduleOnceAndStayLocked) {
   EXPECT_EQ(DelayOf("chest_ready"), 23 * 3600);
   EXPECT_EQ(DelayOf(pending[2]), 24 * 3600);
   for (auto* s : service.Pending()) {
-    EXPECT_NE(s->notification.title.find(' '), std::string::npos) << "untranslated key " << s->notification.title;
+    EXPECT_NE(s->notification.title.find(' '), std::string::npos)
+        << "untranslated key " << s->notification.title;
   }
   Restart();
   EXPECT_EQ(service.sent.size(), 3u);

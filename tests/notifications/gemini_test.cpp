@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/serialize/json.h"
 #include "game/notifications/gemini_translation_helper.h"
 #include "tests/notifications/loopback_server.h"
 #include "tests/support/test_world.h"
@@ -7,8 +11,8 @@
 namespace notifications_test {
 namespace {
 
-using Olvane::GameServices::LocalNotificationSystem::GeminiTranslationHelper;
 using ampere::Json;
+using Olvane::GameServices::LocalNotificationSystem::GeminiTranslationHelper;
 
 TEST(Gemini, PromptBuilding) {
   struct Case {
@@ -17,12 +21,15 @@ TEST(Gemini, PromptBuilding) {
   } cases[] = {
       {"Say {text} in {lang}", "Say Play now in German"},
       {"{text}|{text} ({lang})", "Play now|Play now (German)"},
-      {"", "Translate the Play now to following German. Only give the translation as output. This is a mobile "
-           "game notification text. Make the translation accordingly."},
-      {" \t\n", "Translate the Play now to following German. Only give the translation as output. This is a mobile "
-                "game notification text. Make the translation accordingly."},
+      {"",
+       "Translate the Play now to following German. Only give the translation as output. This is a mobile "
+       "game notification text. Make the translation accordingly."},
+      {" \t\n",
+       "Translate the Play now to following German. Only give the translation as output. This is a mobile "
+       "game notification text. Make the translation accordingly."},
   };
-  for (auto& c : cases) EXPECT_EQ(GeminiTranslationHelper::BuildPrompt("Play now", "German", c.userPrompt), c.expected);
+  for (auto& c : cases)
+    EXPECT_EQ(GeminiTranslationHelper::BuildPrompt("Play now", "German", c.userPrompt), c.expected);
   // A text that itself holds "{lang}" is replaced too, as the prompt is built in that order.
   EXPECT_EQ(GeminiTranslationHelper::BuildPrompt("{lang}", "French", "{text}"), "French");
 }
@@ -52,10 +59,21 @@ TEST(Gemini, ExtractingTheTranslation) {
       {R"({"candidates":"none"})", "[Parse error]"},
       {R"({"usageMetadata":{"totalTokenCount":1e300}})", "[Parse error]"},
   };
-  for (auto& c : cases) EXPECT_EQ(GeminiTranslationHelper::ExtractGeminiTranslation(c.json), c.expected) << c.json;
+  for (auto& c : cases)
+    EXPECT_EQ(GeminiTranslationHelper::ExtractGeminiTranslation(c.json), c.expected) << c.json;
 }
 
 struct Runner : ampere::Behaviour {};
+
+// The request runs in real time, so frames are paced by the wall clock (at most 10 s).
+bool StepUntilFinished(ampere::testing::TestWorld& world, const ampere::RoutineHandle& handle) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!handle.finished() && std::chrono::steady_clock::now() < end) {
+    world.StepFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return handle.finished();
+}
 
 // A real request over loopback, awaited by a routine in a headless world.
 TEST(Gemini, RoundTripThroughALocalServer) {
@@ -65,7 +83,9 @@ TEST(Gemini, RoundTripThroughALocalServer) {
     LoopbackServer::Reply reply;
     const char* expected;
   } cases[] = {
-      {"success", {200, R"({"candidates":[{"content":{"parts":[{"text":"Jetzt spielen"}]}}]})"}, "Jetzt spielen"},
+      {"success",
+       {200, R"({"candidates":[{"content":{"parts":[{"text":"Jetzt spielen"}]}}]})"},
+       "Jetzt spielen"},
       {"HTTP error", {500, R"({"error":"boom"})"}, "[Error: HTTP 500]"},
       {"not JSON", {200, "<html>"}, "[Parse error]"},
       {"no candidates", {200, R"({"candidates":[]})"}, "[Parse error: No translation found]"},
@@ -83,7 +103,7 @@ TEST(Gemini, RoundTripThroughALocalServer) {
     auto handle = runner->StartRoutine(GeminiTranslationHelper::Translate(
         key, "Play now", "German", "", [&](const std::string& r) { result = r, ++calls; }));
     EXPECT_FALSE(result.has_value());  // the request runs off the main thread
-    ASSERT_TRUE(world.StepUntil([&] { return handle.finished(); }, 10));
+    ASSERT_TRUE(StepUntilFinished(world, handle));
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(calls, 1);
     if (c.expected)
@@ -92,7 +112,8 @@ TEST(Gemini, RoundTripThroughALocalServer) {
       EXPECT_TRUE(result->starts_with("[Error: ")) << *result;
 
     const std::string& request = server.received();
-    EXPECT_TRUE(request.starts_with("POST /v1beta/models/gemini-2.0-flash:generateContent HTTP/1.1\r\n")) << request;
+    EXPECT_TRUE(request.starts_with("POST /v1beta/models/gemini-2.0-flash:generateContent HTTP/1.1\r\n"))
+        << request;
     EXPECT_NE(request.find("\r\nx-goog-api-key: " + key + "\r\n"), std::string::npos);
     EXPECT_NE(request.find("\r\nContent-Type: application/json\r\n"), std::string::npos);
     auto body = Json::parse(request.substr(request.find("\r\n\r\n") + 4));
@@ -111,7 +132,7 @@ TEST(Gemini, KeyIsNotSentInClearToARemoteHost) {
   std::string result;
   auto handle = runner->StartRoutine(
       GeminiTranslationHelper::Translate("k", "Hi", "French", "", [&](const std::string& r) { result = r; }));
-  EXPECT_TRUE(world.StepUntil([&] { return handle.finished(); }, 1));
+  EXPECT_TRUE(StepUntilFinished(world, handle));
   EXPECT_EQ(result, "[Error: refusing to send the API key over plain http to http://example.com]");
   GeminiTranslationHelper::SetApiBase("");
   EXPECT_EQ(GeminiTranslationHelper::RequestUrl(),

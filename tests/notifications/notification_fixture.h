@@ -35,13 +35,22 @@ inline DateTime At(int day, int hour, int minute = 0, int second = 0) {
 inline Json Reminder(const std::string& id, const std::string& window = "", int fireInSeconds = 60,
                      int windowFull = 0, bool autoSchedule = true, const std::string& group = "",
                      int appRestart = 0) {
-  return Json{{"identifier", id},         {"titleKey", id + "_title"},   {"descriptionKey", id + "_body"},
-              {"fireInSeconds", fireInSeconds}, {"autoSchedule", autoSchedule}, {"timeWindowName", window},
-              {"windowFullBehavior", windowFull}, {"appRestartBehavior", appRestart}, {"groupId", group}};
+  return Json{{"identifier", id},
+              {"titleKey", id + "_title"},
+              {"descriptionKey", id + "_body"},
+              {"fireInSeconds", fireInSeconds},
+              {"autoSchedule", autoSchedule},
+              {"timeWindowName", window},
+              {"windowFullBehavior", windowFull},
+              {"appRestartBehavior", appRestart},
+              {"groupId", group}};
 }
 
 inline Json Window(const std::string& name, int start, int end, int max = 1, int weekdays = 0) {
-  return Json{{"name", name}, {"startHour", start}, {"endHour", end}, {"maxNotifications", max},
+  return Json{{"name", name},
+              {"startHour", start},
+              {"endHour", end},
+              {"maxNotifications", max},
               {"weekdayOption", weekdays}};
 }
 
@@ -71,8 +80,9 @@ class NotificationTest : public ::testing::Test {
     std::ofstream(file) << doc.dump(2);
   }
   void WriteConfig(std::vector<Json> reminders, bool debugLogs = true) {
-    WriteResource("Notifications/NotificationConfig",
-                  {{"type", "NotificationConfig"}, {"debugLogsEnabled", debugLogs}, {"notifications", reminders}});
+    WriteResource(
+        "Notifications/NotificationConfig",
+        {{"type", "NotificationConfig"}, {"debugLogsEnabled", debugLogs}, {"notifications", reminders}});
   }
   void WriteWindows(std::vector<Json> windows) {
     WriteResource("Notifications/NotificationTimeWindowConfig",
@@ -81,6 +91,7 @@ class NotificationTest : public ::testing::Test {
 
   // A fresh world on this test's assets, with the documents read again.
   void MakeWorld() {
+    world.reset();  // worlds must end in the reverse order they began
     world = std::make_unique<ampere::testing::TestWorld>(ampere::testing::TestWorldOptions{assets.path()});
     ConfigLoader::ReloadConfigs();
     LocalizationManager::Reset();

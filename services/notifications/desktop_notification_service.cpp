@@ -82,8 +82,11 @@ void DesktopNotificationService::RegisterChannel(const NotificationChannel& chan
 }
 
 void DesktopNotificationService::Load() {
-  if (loaded_) return;
+  // A new store (another world) holds its own pending list.
+  if (loaded_ && loadedFrom_ == PrefStore::current()) return;
   loaded_ = true;
+  loadedFrom_ = PrefStore::current();
+  pending_.clear();
   nextId_ = std::max(1, Prefs::GetInt(kNextIdKey, 1));
   std::string text = Prefs::GetString(kPendingKey, "");
   if (text.empty()) return;
@@ -177,7 +180,8 @@ std::vector<DesktopNotificationService::Pending> DesktopNotificationService::pen
 
 void DesktopNotificationService::Poll() {
   ReapChildren();
-  if (!loaded_ && !Prefs::HasKey(kPendingKey)) return;  // nothing was ever sent
+  if ((!loaded_ || loadedFrom_ != PrefStore::current()) && !Prefs::HasKey(kPendingKey))
+    return;  // nothing sent
   Load();
   int64_t now = Now();
   std::vector<Pending> due;

@@ -71,6 +71,7 @@ class DesktopNotificationService : public NotificationService {
   Options options_;
   bool requested_ = false;
   bool loaded_ = false;
+  const void* loadedFrom_ = nullptr;  // the store the pending list was read from
   int nextId_ = 1;
   std::vector<Pending> pending_;
   std::map<std::string, NotificationChannel> channels_;

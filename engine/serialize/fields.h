@@ -251,6 +251,10 @@ std::string ReferencePath(const Object* target, FieldContext& ctx);
 Object* ObjectOf(Component* c);
 Object* ObjectOf(Object* o);
 
+// Points a reference at an object, or at its first component of the wanted type.
+template <class T>
+bool AssignRef(Ref<T>& ref, Object* o);
+
 template <class T>
 struct Codec<Ref<T>> {
   static void Read(const Json& j, Ref<T>& v, FieldContext& ctx, const std::string& field) {
@@ -259,16 +263,7 @@ struct Codec<Ref<T>> {
     if (!j.is_string()) ThrowFieldError(field, "expected an object path, found " + JsonTypeName(j));
     Ref<T>* target = &v;
     ctx.refs.push_back({field, ctx.objectPath, j.get<std::string>(),
-                        [target](Object* o) -> bool {
-                          if constexpr (std::is_same_v<T, Object>) {
-                            target->Reset(o);
-                            return true;
-                          } else {
-                            T* c = o->template GetComponent<T>();
-                            target->Reset(c);
-                            return c != nullptr;
-                          }
-                        },
+                        [target](Object* o) -> bool { return AssignRef(*target, o); },
                         WantedName(), ctx.readScope});
   }
   static Json Write(const Ref<T>& v, FieldContext& ctx) {
@@ -302,6 +297,18 @@ Fields& Fields::operator()(const char* name, T& value) {
   }
 
 #include "engine/core/object.h"
+
+template <class T>
+bool ampere::AssignRef(Ref<T>& ref, Object* o) {
+  if constexpr (std::is_same_v<T, Object>) {
+    ref.Reset(o);
+    return true;
+  } else {
+    T* c = o->template GetComponent<T>();
+    ref.Reset(c);
+    return c != nullptr;
+  }
+}
 
 template <class T>
 std::string ampere::Codec<ampere::Ref<T>>::WantedName() {

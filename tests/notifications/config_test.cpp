@@ -79,8 +79,8 @@ TEST_F(NotificationTest, BrokenDocumentNamesFileAndField) {
 // The shipped documents: three reminders go out at the first start (one of the weekend
 // group), none at the next.
 TEST_F(NotificationTest, ShippedDocumentsScheduleOnceAndStayLocked) {
-  world.reset();
-  world = std::make_unique<ampere::testing::TestWorld>();
+  data = std::make_unique<ampere::testing::TempDir>();
+  world = std::make_unique<ampere::testing::TestWorld>(ampere::testing::TestWorldOptions{{}, 1, true, data->path()});
   ConfigLoader::ReloadConfigs();
   EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
   Start();
@@ -99,8 +99,12 @@ TEST_F(NotificationTest, ShippedDocumentsScheduleOnceAndStayLocked) {
     EXPECT_NE(s->notification.title.find(' '), std::string::npos)
         << "untranslated key " << s->notification.title;
   }
-  Restart();
+  world.reset();
+  world = std::make_unique<ampere::testing::TestWorld>(ampere::testing::TestWorldOptions{{}, 1, true, data->path()});
+  ConfigLoader::ReloadConfigs();
+  Start();
   EXPECT_EQ(service.sent.size(), 3u);
+  EXPECT_EQ(PendingIds(), pending);
 }
 
 }  // namespace

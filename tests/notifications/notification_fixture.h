@@ -89,10 +89,13 @@ class NotificationTest : public ::testing::Test {
                   {{"type", "NotificationTimeWindowConfig"}, {"windows", windows}});
   }
 
-  // A fresh world on this test's assets, with the documents read again.
-  void MakeWorld() {
+  // A world on this test's assets, with the documents read again: on a fresh store, or on the
+  // store of the previous world (the next run of the game).
+  void MakeWorld(bool freshStore = true) {
     world.reset();  // worlds must end in the reverse order they began
-    world = std::make_unique<ampere::testing::TestWorld>(ampere::testing::TestWorldOptions{assets.path()});
+    if (freshStore) data = std::make_unique<ampere::testing::TempDir>();
+    world = std::make_unique<ampere::testing::TestWorld>(
+        ampere::testing::TestWorldOptions{assets.path(), 1, true, data->path()});
     ConfigLoader::ReloadConfigs();
     LocalizationManager::Reset();
   }
@@ -103,10 +106,9 @@ class NotificationTest : public ::testing::Test {
     world->StepFrames(2);
     return *LocalNotifications::manager();
   }
-  // A new run on the same store: the scheduler object goes, a new one starts.
+  // The next run of the game: a new world on the same store; the phone's service stays.
   LocalNotificationManager& Restart() {
-    ampere::Destroy(&LocalNotifications::manager()->object());
-    world->StepFrames(1);
+    MakeWorld(false);
     return Start();
   }
 
@@ -128,6 +130,7 @@ class NotificationTest : public ::testing::Test {
   }
 
   ampere::testing::TempDir assets;
+  std::unique_ptr<ampere::testing::TempDir> data;
   ampere::TestNotificationService service;
   std::vector<NotificationAnalyticsEvent> events;
   std::unique_ptr<ampere::testing::TestWorld> world;

@@ -61,7 +61,8 @@ TEST_F(NotificationTest, PermissionWaitIsRealTimeAndEndsAfterTenSeconds) {
     ASSERT_TRUE(LocalNotifications::Initialize());
     auto* android = static_cast<AndroidNotificationPlatform*>(LocalNotifications::manager()->platform());
     EXPECT_EQ(service.permissionRequests, 1);
-    EXPECT_EQ(EventTypes(), (std::vector<std::string>{"androidNotificationPermissionRequested", "permissionStatus"}));
+    EXPECT_EQ(EventTypes(),
+              (std::vector<std::string>{"androidNotificationPermissionRequested", "permissionStatus"}));
     EXPECT_EQ(events.back().params.back().second, "denied");  // before the user has answered
 
     EXPECT_TRUE(world->StepUntil([&] { return android->initialized(); }, 15));
@@ -118,8 +119,9 @@ TEST_F(NotificationTest, ScheduledTextsAreLocalisedAndCarryTheIdentifier) {
   EXPECT_EQ(n.text, "Open it now");
   EXPECT_EQ(n.data, "chest");
   EXPECT_EQ(n.channelId, "default_channel");
-  EXPECT_TRUE(world->Logged(
-      "[LocalNotifications] Android Scheduled: chest - fires in 90 seconds | Title: Truhe bereit | Text: Open it now"));
+  EXPECT_TRUE(
+      world->Logged("[LocalNotifications] Android Scheduled: chest - fires in 90 seconds | Title: Truhe "
+                    "bereit | Text: Open it now"));
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ TEST_F(NotificationTest, BrokenDocumentNamesFileAndField) {
 // group), none at the next.
 TEST_F(NotificationTest, ShippedDocumentsScheduleOnceAndStayLocked) {
   data = std::make_unique<ampere::testing::TempDir>();
-  world = std::make_unique<ampere::testing::TestWorld>(ampere::testing::TestWorldOptions{{}, 1, true, data->path()});
+  world = std::make_unique<ampere::testing::TestWorld>(
+      ampere::testing::TestWorldOptions{{}, 1, true, data->path()});
   ConfigLoader::ReloadConfigs();
   EXPECT_TRUE(world->Errors().empty()) << world->Errors().front();
   Start();
@@ -100,7 +101,8 @@ TEST_F(NotificationTest, ShippedDocumentsScheduleOnceAndStayLocked) {
         << "untranslated key " << s->notification.title;
   }
   world.reset();
-  world = std::make_unique<ampere::testing::TestWorld>(ampere::testing::TestWorldOptions{{}, 1, true, data->path()});
+  world = std::make_unique<ampere::testing::TestWorld>(
+      ampere::testing::TestWorldOptions{{}, 1, true, data->path()});
   ConfigLoader::ReloadConfigs();
   Start();
   EXPECT_EQ(service.sent.size(), 3u);

@@ -23,7 +23,8 @@ TEST(DateTime, TicksKeysAndWeekdays) {
     EXPECT_EQ(c.t.Ticks(), c.ticks) << c.key;
     EXPECT_EQ(c.t.DateKey(), c.key);
     EXPECT_EQ(c.t.Weekday(), c.day) << c.key;
-    EXPECT_EQ(DateTime(c.ticks).Date().AddHours(c.t.Hour()).AddSeconds(c.t.Minute() * 60 + c.t.Second()), c.t);
+    EXPECT_EQ(DateTime(c.ticks).Date().AddHours(c.t.Hour()).AddSeconds(c.t.Minute() * 60 + c.t.Second()),
+              c.t);
   }
   EXPECT_EQ(DateTime::FromParts(2025, 12, 31, 23).AddHours(2).ToString(), "2026-01-01 01:00:00");
 }

@@ -74,9 +74,10 @@ class LoopbackServer {
       while (Readable(client) && recv(client, buf, sizeof buf, 0) > 0) {
       }
     } else {
-      std::string out = "HTTP/1.1 " + std::to_string(reply_.status) + " Reply\r\nContent-Type: application/json\r\n" +
-                        "Content-Length: " + std::to_string(reply_.body.size()) + "\r\nConnection: close\r\n\r\n" +
-                        reply_.body;
+      std::string out = "HTTP/1.1 " + std::to_string(reply_.status) +
+                        " Reply\r\nContent-Type: application/json\r\n" +
+                        "Content-Length: " + std::to_string(reply_.body.size()) +
+                        "\r\nConnection: close\r\n\r\n" + reply_.body;
       send(client, out.data(), out.size(), MSG_NOSIGNAL);
     }
     close(client);

@@ -191,3 +191,43 @@ TEST_F(NotificationTest, FacadeStartsOnFirstUseAndOnlyOnce) {
 
 }  // namespace
 }  // namespace notifications_test
+
+namespace notifications_test {
+namespace {
+
+// The boot object starts the system as it wakes; the after-first-scene hook then finds it running,
+// and a boot object brought by a later scene goes away.
+TEST_F(NotificationTest, BootObjectStartsTheSystemOnce) {
+  WriteConfig({Reminder("a", "", 600)});
+  MakeWorld();
+  LocalNotifications::InstallAutoInitialize();  // the test world reset the application's hooks
+  const char* scene = R"({"objects": [{"name": "Boot", "components": [{"type": "NotificationBoot"}]}]})";
+  ASSERT_TRUE(world->OpenScene(scene));
+  world->StepFrames(1);
+  EXPECT_TRUE(LocalNotifications::IsInitialized());
+  EXPECT_TRUE(world->Logged("[LocalNotifications] System initialized successfully."));
+  EXPECT_TRUE(world->Logged("[LocalNotifications] System is already initialized."));
+  ASSERT_TRUE(world->OpenScene(scene, "again.json"));
+  world->StepFrames(1);
+  int boots = 0, managers = 0;
+  for (auto& o : world->world().objects()) {
+    boots += o->name() == "Boot";
+    managers += o->name() == "LocalNotificationManager";
+  }
+  EXPECT_EQ(boots, 1);
+  EXPECT_EQ(managers, 1);
+  EXPECT_EQ(PendingIds(), std::vector<std::string>{"a"});
+}
+
+TEST_F(NotificationTest, NoWorldMeansTheFacadeFails) {
+  ASSERT_EQ(ampere::World::current(), nullptr);
+  EXPECT_FALSE(LocalNotifications::Initialize());
+  EXPECT_THROW(LocalNotifications::CancelNotification("a"), InvalidOperationError);
+  bool logged = false;
+  for (auto& l : ampere::Log::History())
+    logged |= l.text == "[LocalNotifications] Failed to initialize: no running world";
+  EXPECT_TRUE(logged);
+}
+
+}  // namespace
+}  // namespace notifications_test

@@ -56,7 +56,9 @@ ampere::Routine LocalNotificationManager::InitializationRoutine() {
   });
   LogAnalytics("permissionStatus", {{"status", GetPermissionStatus()}});
 
-  co_await _notificationPlatform->WaitForInitialization();
+  // Named, not a temporary in the co_await operand (GCC 12 may destroy those twice).
+  auto ready = _notificationPlatform->WaitForInitialization();
+  co_await ready;
 
   CancelNotifications(AppRestartBehavior::Cancel);
   auto config = ConfigLoader::GetNotificationConfig();

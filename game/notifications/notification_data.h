@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/object.h"  // before fields.h, which needs Object complete
 #include "engine/serialize/fields.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {

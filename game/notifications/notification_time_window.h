@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/object.h"  // before fields.h, which needs Object complete
 #include "engine/serialize/fields.h"
 #include "game/notifications/notification_data.h"
 

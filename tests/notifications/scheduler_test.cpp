@@ -34,6 +34,9 @@ TEST_F(NotificationTest, FullWindowUnderEachBehaviour) {
     EXPECT_EQ(DelayOf("b"), c.second);
     for (auto [id, delay] : {std::pair{"a", c.first}, std::pair{"b", c.second}}) {
       EXPECT_EQ(m.IsLocked(id), delay.has_value()) << id;  // not placed, not locked
+      bool sent = std::any_of(service.sent.begin(), service.sent.end(),
+                              [&](auto& s) { return s.notification.data == id; });
+      EXPECT_EQ(sent, delay.has_value()) << id;
       EXPECT_EQ(world->Logged(std::string("[LocalNotifications] Not scheduled: ") + id +
                               " (window full, TryNextDay exhausted)"),
                 !delay.has_value())
@@ -41,6 +44,17 @@ TEST_F(NotificationTest, FullWindowUnderEachBehaviour) {
     }
     world.reset();
   }
+}
+
+// TryNextDay looks at seven days: the first and six more.
+TEST_F(NotificationTest, TryNextDayGivesUpAfterSevenDays) {
+  WriteWindows({Window("evening", 18, 21, 1)});
+  std::vector<Json> reminders;
+  for (int i = 0; i < 8; ++i) reminders.push_back(Reminder("r" + std::to_string(i), "evening", 9 * kHour, 2));
+  WriteConfig(reminders);
+  Start();
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(DelayOf("r" + std::to_string(i)), 9 * kHour + i * kDay) << i;
+  EXPECT_EQ(DelayOf("r7"), std::nullopt);
 }
 
 TEST_F(NotificationTest, SameIdentifierReplacesItsEarlierPlace) {

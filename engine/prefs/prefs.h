@@ -42,17 +42,22 @@ class PrefStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Commits pending writes now. Returns false (after logging why) when they could not be
-  // written; they stay pending and are retried at the next commit.
+  // Commits pending writes now and syncs them to the disk. Returns false (after logging why) when they could
+  // not be written; they stay pending and are retried at the next commit.
   bool Save();
   // Called by the engine at the end of every frame: commits the frame's writes in one
-  // transaction. While the file cannot be written it retries at most once a second.
+  // transaction, kept if the process dies (not synced, so a frame never waits for the disk).
+  // While the file cannot be written it retries at most once a second.
   void EndFrame();
 
   std::vector<PrefEntry> All() const;  // sorted by key
   const std::filesystem::path& file() const;
   bool healthy() const;  // false while the file cannot be written
   bool pending() const;  // true while some writes are not committed yet
+
+  // A number no other store of this process has: tells a reopened store from the one before
+  // it, even at the same address.
+  unsigned long long serial() const;
 
   // The store the game's Prefs calls reach (set by the engine or a test). A store clears the slot
   // when it is destroyed while current.

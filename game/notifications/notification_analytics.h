@@ -22,16 +22,10 @@ struct NotificationAnalyticsEvent {
 class NotificationAnalytics {
  public:
   using Sink = std::function<void(const NotificationAnalyticsEvent&)>;
-  static void SetSink(Sink sink) { sink_() = std::move(sink); }
-  static void Send(const NotificationAnalyticsEvent& event) {
-    if (sink_()) sink_()(event);
-  }
-
- private:
-  static Sink& sink_() {
-    static Sink s;
-    return s;
-  }
+  static void SetSink(Sink sink);
+  static void Send(const NotificationAnalyticsEvent& event);
+  // The events of this run (the most recent ones), for the headless report.
+  static const std::vector<NotificationAnalyticsEvent>& Recent();
 };
 
 }  // namespace Olvane::GameServices::LocalNotificationSystem

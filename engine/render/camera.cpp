@@ -1,56 +1,100 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/serialize/fields.h"
 
 namespace ampere {
 
 template <>
 struct EnumNames<CameraClear> {
-  static constexpr std::pair<const char*, CameraClear> values[] = {{"SolidColor", CameraClear::SolidColor},
-                                                                   {"Depth", CameraClear::Depth},
-                                                                   {"Nothing", CameraClear::Nothing}};
+  static constexpr std::pair<const char*, CameraClear> values[] = {
+      {"SolidColor", CameraClear::SolidColor}, {"Depth", CameraClear::Depth}, {"Nothing", CameraClear::Nothing}};
 };
 
-Camera* Camera::main() {
-  World* world = World::current();
-  if (!world) return nullptr;
-  Camera* first = nullptr;
-  for (Camera* c : world->FindObjectsOfType<Camera>()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (c->object().CompareTag("MainCamera")) return c;
-    if (!first) first = c;
-  }
-  return first;
+namespace {
+
+// Live cameras of every world, in the order they became live.
+std::vector<Camera*>& LiveCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
 }
 
-static const Input* InputOf(const Camera& c) {
-  World* w = c.object().world() ? c.object().world() : World::current();
-  return w ? &w->input() : nullptr;
+}  // namespace
+
+Camera* Camera::main() {
+  World* w = World::current();
+  if (!w) return nullptr;
+  Camera* best = nullptr;
+  for (Camera* c : LiveCameras())
+    if (c->object().world() == w && c->CompareTag("MainCamera") && !c->object().destroying() &&
+        (!best || c->sequence() < best->sequence()))
+      best = c;
+  return best;
+}
+
+void Camera::OnLive() { LiveCameras().push_back(this); }
+
+void Camera::OnNotLive() {
+  auto& v = LiveCameras();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
 int Camera::pixelWidth() const {
-  if (targetWidth_ > 0) return targetWidth_;
-  const Input* in = InputOf(*this);
-  return in ? in->screenWidth() : 1080;
+  World* w = object().world();
+  return w ? w->input().screenWidth() : 1080;
 }
 
 int Camera::pixelHeight() const {
-  if (targetHeight_ > 0) return targetHeight_;
-  const Input* in = InputOf(*this);
-  return in ? in->screenHeight() : 1920;
+  World* w = object().world();
+  return w ? w->input().screenHeight() : 1920;
 }
 
-float Camera::aspect() const {
-  int h = pixelHeight();
-  return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / std::max(1, pixelHeight()); }
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  Vec3 local = transform().InverseTransformDirection(world - transform().position());
+  float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * math::kDeg2Rad * 0.5f);
+  float halfW = halfH * aspect();
+  Vec2 ndc = orthographic ? Vec2{local.x / halfW, local.y / halfH}
+                          : (std::fabs(local.z) > 1e-6f
+                                 ? Vec2{local.x / (local.z * halfW), local.y / (local.z * halfH)}
+                                 : Vec2{0, 0});
+  return {(ndc.x + 1) * 0.5f, (ndc.y + 1) * 0.5f, local.z};
 }
 
-void Camera::SetTargetSize(int width, int height) {
-  targetWidth_ = width;
-  targetHeight_ = height;
+Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
+  float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * math::kDeg2Rad * 0.5f);
+  float halfW = halfH * aspect();
+  Vec2 ndc{v.x * 2 - 1, v.y * 2 - 1};
+  Vec3 local = orthographic ? Vec3{ndc.x * halfW, ndc.y * halfH, v.z}
+                            : Vec3{ndc.x * halfW * v.z, ndc.y * halfH * v.z, v.z};
+  return transform().position() + transform().TransformDirection(local);
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  Vec3 v = WorldToViewportPoint(world);
+  return {v.x * pixelWidth(), v.y * pixelHeight(), v.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
+  return ViewportToWorldPoint({s.x / std::max(1, pixelWidth()), s.y / std::max(1, pixelHeight()), s.z});
+}
+
+Ray Camera::ScreenPointToRay(Vec3 screen) const {
+  Vec3 onNear = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+  if (orthographic) return Ray(onNear, transform().forward());
+  return Ray(onNear, onNear - transform().position());
+}
+
+Ray Camera::ViewportPointToRay(Vec3 viewport) const {
+  return ScreenPointToRay({viewport.x * pixelWidth(), viewport.y * pixelHeight(), 0});
 }
 
 Mat4 Camera::viewMatrix() const {
@@ -62,52 +106,22 @@ Mat4 Camera::viewMatrix() const {
 Mat4 Camera::projectionMatrix() const {
   float a = aspect();
   if (orthographic)
-    return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
-                      nearClipPlane, farClipPlane);
+    return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, nearClipPlane,
+                      farClipPlane);
   return glm::perspective(fieldOfView * math::kDeg2Rad, a, nearClipPlane, farClipPlane);
 }
 
-Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
-  Vec4 clip = projectionMatrix() * viewMatrix() * Vec4(world, 1);
-  float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
-  Vec3 ndc = Vec3(clip) / w;
-  float distance = glm::dot(world - transform().position(), transform().forward());
-  return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, distance};
-}
-
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-  Vec3 v = WorldToViewportPoint(world);
-  return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
-}
-
-Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
-  float nx = viewport.x * 2 - 1, ny = viewport.y * 2 - 1, d = viewport.z;
-  float halfH = orthographic ? orthographicSize : d * std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
-  float halfW = halfH * aspect();
-  return transform().position() + transform().rotation() * Vec3(nx * halfW, ny * halfH, d);
-}
-
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-  return ViewportToWorldPoint(
-      {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), screen.z});
-}
-
-Ray Camera::ViewportPointToRay(Vec3 viewport) const {
-  Vec3 origin = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
-  if (orthographic) return {origin, transform().forward()};
-  Vec3 far = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane + 1});
-  return {origin, glm::normalize(far - origin)};
-}
-
-Ray Camera::ScreenPointToRay(Vec3 screen) const {
-  return ViewportPointToRay(
-      {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), 0});
-}
-
 void Camera::Visit(Fields& f) {
-  f("orthographic", orthographic)("fieldOfView", fieldOfView)("orthographicSize", orthographicSize);
-  f("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)("depth", depth);
-  f("clearFlags", clearFlags)("backgroundColor", backgroundColor);
+  f("fieldOfView", fieldOfView)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)(
+      "orthographic", orthographic)("orthographicSize", orthographicSize);
+  f("depth", depth)("clearFlags", clearFlags)("backgroundColor", backgroundColor);
+  if (!f.reading()) return;
+  if (!(fieldOfView > 0 && fieldOfView < 180))
+    ThrowFieldError(f.FieldPath("fieldOfView"), "must be between 0 and 180 degrees");
+  if (!(nearClipPlane > 0)) ThrowFieldError(f.FieldPath("nearClipPlane"), "must be above 0");
+  if (!(farClipPlane > nearClipPlane))
+    ThrowFieldError(f.FieldPath("farClipPlane"), "must be beyond the near plane");
+  if (!(orthographicSize > 0)) ThrowFieldError(f.FieldPath("orthographicSize"), "must be above 0");
 }
 
 AMPERE_COMPONENT(Camera);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -14,8 +13,9 @@ namespace ampere {
 
 template <>
 struct EnumNames<CameraClear> {
-  static constexpr std::pair<const char*, CameraClear> values[] = {
-      {"SolidColor", CameraClear::SolidColor}, {"Depth", CameraClear::Depth}, {"Nothing", CameraClear::Nothing}};
+  static constexpr std::pair<const char*, CameraClear> values[] = {{"SolidColor", CameraClear::SolidColor},
+                                                                   {"Depth", CameraClear::Depth},
+                                                                   {"Nothing", CameraClear::Nothing}};
 };
 
 namespace {
@@ -106,8 +106,8 @@ Mat4 Camera::viewMatrix() const {
 Mat4 Camera::projectionMatrix() const {
   float a = aspect();
   if (orthographic)
-    return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, nearClipPlane,
-                      farClipPlane);
+    return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
+                      nearClipPlane, farClipPlane);
   return glm::perspective(fieldOfView * math::kDeg2Rad, a, nearClipPlane, farClipPlane);
 }
 

@@ -158,6 +158,7 @@ void EventSystem::FrameStart() {
     dragTarget_ = dragH ? ObjectOfHandler(dynamic_cast<void*>(dragH), start) : nullptr;
     Object* pressObj = downH ? ObjectOfHandler(dynamic_cast<void*>(downH), start) : clickTarget_.get();
     pressed_ = pressObj;
+    dragging_ = false;
     data_.pointerPress = pressObj;
     // Selection follows presses: the pressed control, or nothing when the press missed them.
     Selectable* sel = FindHandler<Selectable>(start);
@@ -172,7 +173,13 @@ void EventSystem::FrameStart() {
         if (auto* h = dynamic_cast<IPointerDownHandler*>(c); h && c->isActiveAndEnabled())
           h->OnPointerDown(data_);
   } else if (held && dragTarget_ && data_.delta != Vec2(0)) {
-    if (auto* h = FindHandler<IDragHandler>(dragTarget_.get())) h->OnDrag(data_);
+    // A drag starts once the pointer has moved a little; from then on it is no click.
+    if (!dragging_ && glm::distance(pos, data_.pressPosition) >= kDragThreshold) {
+      dragging_ = true;
+      clickTarget_ = nullptr;
+    }
+    if (dragging_)
+      if (auto* h = FindHandler<IDragHandler>(dragTarget_.get())) h->OnDrag(data_);
   }
   if (up) {
     Object* pressObj = pressed_.get();

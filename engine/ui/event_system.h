@@ -59,6 +59,8 @@ class EventSystem : public System {
   Ref<Object> dragTarget_;
   PointerEventData data_;
   bool releaseNextFrame_ = false;
+  bool dragging_ = false;
+  static constexpr float kDragThreshold = 10;  // pixels
   Vec2 releaseAt_{0, 0};
 };
 

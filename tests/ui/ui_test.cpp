@@ -5,6 +5,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "tests/support/test_world.h"
@@ -276,6 +277,57 @@ TEST(UiDemo, TheDemoButtonChangesTheLabel) {
   ASSERT_TRUE(w.PlayScript("wait 0.2\nclick HUD/Button\n", 0.2));
   EXPECT_EQ(w.Get<Text>("HUD/Label")->text, "Charged!");
   EXPECT_FLOAT_EQ(w.Get<Image>("HUD/Charge")->fillAmount, 1);
+}
+
+}  // namespace
+}  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+TEST(UiScroll, DraggingMovesTheContentWithinTheViewAndMasksClipPresses) {
+  TestWorld w;
+  // A 600-high view at the screen's centre over a 1500-high list starting at its top.
+  ASSERT_TRUE(w.OpenScene(R"({"objects": [
+    {"name": "Log", "components": [{"type": "Recorder"}]},
+    {"name": "C", "components": [{"type": "Canvas"}], "children": [
+      {"name": "View", "components": [{"type": "RectTransform", "sizeDelta": [800, 600]}, {"type": "Image"},
+                                     {"type": "RectMask2D"}, {"type": "ScrollRect", "content": "C/View/List"}],
+       "children": [{"name": "List", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+                                                     "pivot": [0.5, 1], "sizeDelta": [0, 1500]}],
+         "children": [{"name": "Row", "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                         "pivot": [0.5, 1], "anchoredPosition": [0, -1000], "sizeDelta": [600, 100]}, {"type": "Image"},
+                         {"type": "Button", "onClick": [{"target": "Log", "operation": "Plain"}]}]}]}]}]}]})"));
+  auto* scroll = w.Get<ScrollRect>("C/View");
+  auto* list = w.Get<RectTransform>("C/View/List");
+  auto* row = w.Get<RectTransform>("C/View/List/Row");
+  EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+  // The row sits below the view: hidden by the mask, a press there reaches nothing.
+  Vec2 rowCentre = row->worldRect().center();
+  EXPECT_LT(rowCentre.y, 960 - 300);
+  EXPECT_EQ(w->GetSystem<EventSystem>()->Raycast(rowCentre), nullptr);
+
+  // Drag up by 500 pixels: the list follows, and the release is no click.
+  w.Down(540, 960);
+  w.StepFrames(1);
+  for (int i = 1; i <= 5; ++i) {
+    w.Move(540, 960 - 100 * i);
+    w.StepFrames(1);
+  }
+  w.Up();
+  w.StepFrames(1);
+  EXPECT_NEAR(list->anchoredPosition().y, 500, 1);
+  EXPECT_TRUE(w.Get<Recorder>("Log")->calls.empty());
+  // The row is in view now and can be pressed.
+  w.Tap(540, 1920 - row->worldRect().center().y);
+  w.StepFrames(2);
+  EXPECT_EQ(w.Get<Recorder>("Log")->calls, std::vector<std::string>{"Plain"});
+  // Scrolling past the end stops at it.
+  scroll->ScrollBy({0, 5000});
+  EXPECT_NEAR(list->anchoredPosition().y, 900, 1);
+  EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0);
+  scroll->SetVerticalNormalizedPosition(1);
+  EXPECT_NEAR(list->anchoredPosition().y, 0, 1);
 }
 
 }  // namespace

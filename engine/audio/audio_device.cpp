@@ -182,6 +182,8 @@ AudioDevice& AudioDevice::Get() {
   return *d;
 }
 
+AudioDevice* AudioDevice::IfOpen() { return Slot().get(); }
+
 void AudioDevice::UseNullDeviceForTesting() { Slot() = std::make_unique<NullDevice>(); }
 
 }  // namespace ampere

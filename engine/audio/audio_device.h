@@ -23,6 +23,8 @@ class AudioDevice {
 
   // The process' device: OpenAL unless headless (or none opens).
   static AudioDevice& Get();
+  // The device if something has played already (opening a real one takes a while).
+  static AudioDevice* IfOpen();
   // Tests: a fresh null device.
   static void UseNullDeviceForTesting();
 };

@@ -22,9 +22,10 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
 }
 
 void AudioSource::Stop() {
-  AudioDevice& d = AudioDevice::Get();
-  if (voice_) d.Stop(voice_);
-  for (auto& [v, s] : oneShots_) d.Stop(v);
+  if (AudioDevice* d = AudioDevice::IfOpen()) {
+    if (voice_) d->Stop(voice_);
+    for (auto& [v, s] : oneShots_) d->Stop(v);
+  }
   oneShots_.clear();
   voice_ = 0;
   paused_ = false;
@@ -55,6 +56,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> c) {
 }
 
 void AudioSource::Refresh() {
+  if (!voice_ && oneShots_.empty()) return;
   AudioDevice& d = AudioDevice::Get();
   if (voice_) d.Set(voice_, Gain(), pitch, loop);
   oneShots_.erase(
@@ -87,7 +89,7 @@ void AudioSource::Visit(Fields& f) {
 }
 
 void AudioSources::AfterUpdate(float) {
-  AudioDevice::Get().Update(world_.unscaledDeltaTime());
+  if (AudioDevice* d = AudioDevice::IfOpen()) d->Update(world_.unscaledDeltaTime());
   for (AudioSource* s : live_) s->Refresh();
 }
 

@@ -85,6 +85,17 @@ void Material::Visit(Fields& f) {
   f("textures", textures)("colors", colors)("floats", floats);
 }
 
+std::shared_ptr<Material> Material::StandIn() {
+  static std::shared_ptr<Material> magenta = [] {
+    auto m = std::make_shared<Material>();
+    m->name = "missing";
+    m->color = Color::Magenta();
+    m->lit = false;
+    return m;
+  }();
+  return magenta;
+}
+
 std::shared_ptr<Material> Material::LoadAsset(const std::filesystem::path& file, const std::string& path,
                                               std::string& error) {
   std::ifstream in(file);

@@ -59,6 +59,10 @@ class Material {
   static std::shared_ptr<Material> LoadAsset(const std::filesystem::path& file, const std::string& path,
                                              std::string& error);
   static constexpr const char* kAssetKind = "material";
+  static std::shared_ptr<Material> StandIn();  // flat magenta, shown in place of a missing file
 };
+
+template <>
+struct Codec<AssetRef<Material>> : StandInAssetCodec<Material> {};
 
 }  // namespace ampere

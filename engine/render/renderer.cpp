@@ -15,9 +15,7 @@ void Codec<MaterialSlot>::Read(const Json& j, MaterialSlot& v, FieldContext& ctx
     } else {
       Log::Error(
           Str("missing material \"", v.path, "\" wanted by ", ctx.objectPath, " (", field, "): ", error));
-      v.instance = Material{};
-      v.instance.color = Color::Magenta();
-      v.instance.lit = false;
+      v.instance = *Material::StandIn();
     }
     return;
   }

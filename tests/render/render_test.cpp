@@ -54,6 +54,9 @@ TEST(Render, SceneWithMeshLineParticlesAndTextDrawsWhatShouldBeThere) {
   ASSERT_TRUE(w.OpenScene(kScene));
   EXPECT_TRUE(w.Logged("textures/missing.png")) << "a missing texture is reported";
   EXPECT_TRUE(w.Logged("Patch")) << "with the object that wants it";
+  // Under xvfb-run (or a desktop) the window is an X one; with no display, SDL's offscreen
+  // driver draws through EGL.
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string error;
   auto window = Window::Open({540, 960, "render test", true, false}, &error);
   ASSERT_NE(window, nullptr) << error;

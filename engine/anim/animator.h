@@ -25,6 +25,10 @@ class Animator : public Component {
   void SetFloat(const std::string& name, float value);
   float GetFloat(const std::string& name) const;
 
+  static void Describe(TypeBuilder<Animator>& t) {
+    t.Op("SetTrigger", &Animator::SetTrigger).Op("ResetTrigger", &Animator::ResetTrigger);
+  }
+
   // Jumps to a state (by name) from its start; false when there is none.
   bool Play(const std::string& state);
   std::string currentStateName() const;

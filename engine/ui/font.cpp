@@ -55,12 +55,12 @@ std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file, std::str
     return nullptr;
   }
   stbtt_PackSetOversampling(&pc, 1, 1);
-  struct RangeSpec {
+  struct GlyphRange {
     int first, count;
   };
-  const RangeSpec ranges[] = {{32, 95}, {160, 96}, {0x2022, 1}, {0x2026, 1}, {0x20AC, 1}, {0x2605, 2}};
+  const GlyphRange ranges[] = {{32, 95}, {160, 96}, {0x2022, 1}, {0x2026, 1}, {0x20AC, 1}, {0x2605, 2}};
   auto font = std::make_shared<Font>();
-  for (const RangeSpec& r : ranges) {
+  for (const GlyphRange& r : ranges) {
     std::vector<stbtt_packedchar> chars(static_cast<size_t>(r.count));
     if (!stbtt_PackFontRange(&pc, ttf.data(), 0, kBakeSize, r.first, r.count, chars.data())) continue;
     for (int i = 0; i < r.count; ++i) {

@@ -141,7 +141,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const Json& j, const std::st
       std::stable_sort(clip->events.begin(), clip->events.end(),
                        [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
     }
-    if (clip->length <= 0) throw FieldError(label + ": length must be above 0");
+    if (!(clip->length >= 0.001f)) throw FieldError(label + ": length must be at least 0.001 seconds");
     return clip;
   } catch (const std::exception& e) {
     error = e.what();

@@ -189,25 +189,31 @@ void ParticleSystem::Simulate(float dt) {
                    particles_.end());
   if (!playing_) return;
   if (!finishedEmitting_) {
-    float before = time_;
     time_ += dt;
     if (emissionEnabled) {
-      emitCarry_ += rateOverTime * dt;
-      while (emitCarry_ >= 1) {
-        SpawnOne();
-        emitCarry_ -= 1;
+      // Counts are capped by the room left, so absurd authored rates cannot stall a frame.
+      auto room = [&] { return std::max(0, maxParticles - static_cast<int>(particles_.size())); };
+      emitCarry_ += std::max(0.0f, rateOverTime) * dt;
+      if (emitCarry_ >= 1) {
+        double due = std::floor(emitCarry_);
+        emitCarry_ -= static_cast<float>(due);
+        int n = static_cast<int>(std::min<double>(due, room()));
+        for (int k = 0; k < n; ++k) SpawnOne();
       }
       burstFired_.resize(bursts.size(), 0);
       for (size_t i = 0; i < bursts.size(); ++i) {
         const ParticleBurst& b = bursts[i];
+        if (b.time > time_) continue;
         int cycles = std::max(1, b.cycles);
-        while (burstFired_[i] < cycles && b.time + burstFired_[i] * b.interval <= time_) {
-          for (int k = 0; k < b.count; ++k) SpawnOne();
-          ++burstFired_[i];
-        }
+        double dueCycles = b.interval > 0 ? std::floor((time_ - b.time) / b.interval) + 1 : cycles;
+        int due = static_cast<int>(std::min<double>(cycles, dueCycles));
+        if (due <= burstFired_[i]) continue;
+        double count = static_cast<double>(due - burstFired_[i]) * std::max(0, b.count);
+        int n = static_cast<int>(std::min<double>(count, room()));
+        for (int k = 0; k < n; ++k) SpawnOne();
+        burstFired_[i] = due;
       }
     }
-    (void)before;
     if (time_ >= duration) {
       if (loop) {
         time_ = std::fmod(time_, std::max(duration, 0.001f));

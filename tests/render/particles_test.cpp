@@ -75,3 +75,32 @@ TEST(Particles, EmissionRateGravityAndLocalSpace) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+TEST(Particles, AbsurdRatesAndBurstsAreCappedByTheParticleLimit) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem",
+    "rateOverTime": 1e12, "maxParticles": 300,
+    "bursts": [{"time": 0, "count": 2000000000, "cycles": 2000000000, "interval": 0}]}]}]})"));
+  w.StepFrames(3);
+  EXPECT_EQ(w.Get<ParticleSystem>("P")->particleCount(), 300);
+}
+
+TEST(Particles, RepeatedBurstsFireOncePerInterval) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem",
+    "rateOverTime": 0, "startLifetime": 10, "loop": false, "duration": 3,
+    "bursts": [{"time": 0.5, "count": 4, "cycles": 3, "interval": 0.5}]}]}]})"));
+  auto* ps = w.Get<ParticleSystem>("P");
+  w.StepSeconds(0.45);
+  EXPECT_EQ(ps->particleCount(), 0);
+  w.StepSeconds(0.1);
+  EXPECT_EQ(ps->particleCount(), 4);
+  w.StepSeconds(1.5);
+  EXPECT_EQ(ps->particleCount(), 12);
+}
+
+}  // namespace
+}  // namespace ampere::testing

@@ -121,6 +121,8 @@ static Object* ObjectOfHandler(void* handler, Object* from) {
   return nullptr;
 }
 
+void EventSystem::AfterSceneLoad() { LayoutUi(world_); }
+
 bool EventSystem::Click(const std::string& path) {
   Object* o = world_.Find(path);
   if (!o || !o->activeInHierarchy() || (!o->GetComponent<RectTransform>() && !o->GetComponent<Graphic>()))
@@ -140,9 +142,9 @@ void EventSystem::FrameStart() {
     in.Queue({InputEvent::Kind::PointerUp, releaseAt_});
     releaseNextFrame_ = false;
   }
+  LayoutUi(world_);
   bool down = in.GetMouseButtonDown(0), up = in.GetMouseButtonUp(0), held = in.GetMouseButton(0);
   if (!down && !up && !(held && dragTarget_)) return;
-  LayoutUi(world_);
   Vec2 pos(in.mousePosition());
   data_.position = pos;
   data_.delta = in.pointerDelta();

@@ -47,7 +47,9 @@ class EventSystem : public System {
   // the one after. False when there is no active interface element there.
   bool Click(const std::string& path);
 
+  // Lays the interface out (also headless: game code reads UI transforms) and routes presses.
   void FrameStart() override;
+  void AfterSceneLoad() override;
 
  private:
   template <class H>

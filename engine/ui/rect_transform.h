@@ -37,6 +37,10 @@ class RectTransform : public Component {
 
   void Visit(Fields& f) override;
 
+ protected:
+  // Placed as soon as it is live, so wake-ups and starts read laid-out transforms.
+  void OnLive() override { Sync(); }
+
  private:
   Vec2 ParentSize() const;
   Vec2 ParentPivot() const;

@@ -332,3 +332,26 @@ TEST(UiScroll, DraggingMovesTheContentWithinTheViewAndMasksClipPresses) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+// Reads its own transform at start, as game code does with UI markers.
+class ReadsY : public Behaviour {
+ public:
+  float seen = -1;
+  void Start() override { seen = transform().localPosition().y; }
+};
+AMPERE_COMPONENT(ReadsY);
+
+TEST(UiLayout, TransformsAreLaidOutBeforeGameCodeReadsThem) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({"objects": [{"name": "C", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Needle", "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                       "anchoredPosition": [0, -100]}, {"type": "ReadsY"}]}]}]})"));
+  w.StepFrames(1);
+  EXPECT_FLOAT_EQ(w.Get<ReadsY>("C/Needle")->seen, 960 - 100);
+}
+
+}  // namespace
+}  // namespace ampere::testing

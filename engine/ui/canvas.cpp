@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -8,6 +9,35 @@
 #include "engine/ui/rect_transform.h"
 
 namespace ampere {
+
+namespace {
+// Live canvases of every world (few; kept so that layout does not scan every object).
+std::vector<Canvas*>& Live() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+}  // namespace
+
+void Canvas::OnLive() {
+  auto& v = Live();
+  if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+}
+
+void Canvas::OnNotLive() {
+  auto& v = Live();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+std::vector<Canvas*> Canvas::RootsOf(const World& world) {
+  std::vector<Canvas*> roots;
+  for (Canvas* c : Live())
+    if (c->object().world() == &world && c->isRootCanvas() && !c->object().destroying()) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                              : a->sequence() < b->sequence();
+  });
+  return roots;
+}
 
 int Canvas::screenWidth() const {
   World* w = object().world() ? object().world() : World::current();

@@ -3,10 +3,14 @@
 // reference resolution (1080 x 1920, portrait) to the screen; positions below a canvas are in
 // screen pixels in the world (origin bottom left), so an element's world rectangle is also its
 // screen rectangle.
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/ui/rect.h"
 
 namespace ampere {
+
+class World;
 
 class Canvas : public Component {
  public:
@@ -24,6 +28,14 @@ class Canvas : public Component {
   void Apply();
 
   void Visit(Fields& f) override;
+
+  // The live root canvases of a world, lowest sorting order first (then in creation order).
+  static std::vector<Canvas*> RootsOf(const World& world);
+
+ protected:
+  void OnLive() override;
+  void OnNotLive() override;
+  void OnFree() override { OnNotLive(); }
 };
 
 }  // namespace ampere

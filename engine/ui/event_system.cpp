@@ -36,17 +36,10 @@ void Collect(Object& o, Canvas* canvas, bool clipped, Rect clip, std::vector<UiD
   for (Transform* child : o.transform().children()) Collect(child->object(), canvas, clipped, clip, out);
 }
 
-std::vector<Canvas*> RootCanvases(World& world) {
-  std::vector<Canvas*> roots;
-  for (Canvas* c : world.FindObjectsOfType<Canvas>())
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return roots;
-}
+std::vector<Canvas*> RootCanvases(World& world) { return Canvas::RootsOf(world); }
 
 void LayoutTree(Object& o) {
-  if (auto* rt = o.GetComponent<RectTransform>()) rt->Sync();
+  if (auto* rt = o.GetComponent<RectTransform>()) rt->SyncAfterParents();
   for (Transform* child : o.transform().children()) LayoutTree(child->object());
 }
 

@@ -51,7 +51,7 @@ Vec2 RectTransform::AnchorReference() const {
   return parentMin + ps * (anchorMin + (anchorMax - anchorMin) * pivot);
 }
 
-void RectTransform::SyncSelf() {
+void RectTransform::SyncAfterParents() {
   if (IsRootCanvasObject(object())) {
     object().GetComponent<Canvas>()->Apply();
     return;
@@ -73,7 +73,7 @@ void RectTransform::Sync() {
     if (auto* rt = t->object().GetComponent<RectTransform>()) chain.push_back(rt);
   Canvas* c = canvas();
   if (c) c->rootCanvas()->Apply();
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncSelf();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncAfterParents();
 }
 
 Vec2 RectTransform::anchoredPosition() {
@@ -84,7 +84,7 @@ Vec2 RectTransform::anchoredPosition() {
 void RectTransform::SetAnchoredPosition(Vec2 p) {
   Sync();
   anchored_ = p;
-  SyncSelf();
+  SyncAfterParents();
 }
 
 void RectTransform::GetWorldCorners(Vec3 corners[4]) {

@@ -34,6 +34,8 @@ class RectTransform : public Component {
   // Writes the anchored position into the transform (after taking over any move made to the
   // transform since the last time). Parents first.
   void Sync();
+  // The same for this element alone, when its parents are placed already (layout goes top down).
+  void SyncAfterParents();
 
   void Visit(Fields& f) override;
 
@@ -45,7 +47,6 @@ class RectTransform : public Component {
   Vec2 ParentSize() const;
   Vec2 ParentPivot() const;
   Vec2 AnchorReference() const;  // in the parent's space
-  void SyncSelf();
   Vec2 anchored_{0, 0};
   Vec2 written_{0, 0};
   bool hasWritten_ = false;

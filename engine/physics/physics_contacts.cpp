@@ -1,0 +1,254 @@
+// Contacts: after each step the touching collider pairs are compared with the last step's,
+// and enter / stay / exit go to the behaviours of both objects (and of the objects owning
+// their bodies). Callbacks may disable, switch or destroy anything; every event is checked
+// again just before it is sent, and a pair's exit is sent once.
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_scene.h"
+
+namespace ampere {
+namespace {
+
+// Points closer than this count as touching (shapes within a centimetre).
+constexpr float kTouchDistance = 0.01f;
+
+bool HasBehaviour(const Object& o) {
+  for (auto& c : o.components())
+    if (dynamic_cast<Behaviour*>(c.get())) return true;
+  return false;
+}
+
+bool Listens(const ColliderProxy& cp) {
+  if (HasBehaviour(cp.collider->object())) return true;
+  return cp.body && &cp.body->rb->object() != &cp.collider->object() && HasBehaviour(cp.body->rb->object());
+}
+
+bool Usable(const Collider* c) { return c && c->isActiveAndEnabled() && !c->object().destroying(); }
+
+struct Found {
+  ContactKey key;
+  ColliderProxy* a;
+  ColliderProxy* b;
+  bool trigger;
+  ContactData data;
+};
+
+}  // namespace
+
+ColliderProxy* PhysicsScene::Resolve(const btCollisionObject* o, int index) const {
+  auto* info = o ? static_cast<ObjectInfo*>(o->getUserPointer()) : nullptr;
+  if (!info) return nullptr;
+  if (info->single) return info->single;
+  if (info->body && info->body->compound && index >= 0 && index < static_cast<int>(info->body->solids.size()))
+    return info->body->solids[index];
+  return nullptr;
+}
+
+void PhysicsScene::GatherAndDispatch() {
+  std::vector<Found> found;
+  int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    int n = m->getNumContacts();
+    if (n == 0) continue;
+    for (int j = 0; j < n; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() > kTouchDistance) continue;
+      ColliderProxy* pa = Resolve(m->getBody0(), pt.m_index0);
+      ColliderProxy* pb = Resolve(m->getBody1(), pt.m_index1);
+      if (!pa || !pb || pa == pb) continue;
+      Collider* ca = pa->collider;
+      Collider* cb = pb->collider;
+      if (!Usable(ca) || !Usable(cb)) continue;
+      if (!LayersCollide(ca->object().layer(), cb->object().layer())) continue;
+      bool trigger = ca->isTrigger() || cb->isTrigger();
+      if (trigger ? !(pa->body || pb->body)
+                  : !(pa->info.kind == BodyKind::Dynamic || pb->info.kind == BodyKind::Dynamic))
+        continue;
+      if (!Listens(*pa) && !Listens(*pb)) continue;
+      // Normal on B points towards A; keep the pair ordered by creation.
+      Vec3 normal = FromBt(pt.m_normalWorldOnB);
+      if (ca->sequence() > cb->sequence()) {
+        std::swap(pa, pb);
+        std::swap(ca, cb);
+        normal = -normal;
+      }
+      Found f{{ca->sequence(), cb->sequence()}, pa, pb, trigger, {}};
+      if (!trigger) {
+        ContactPoint p;
+        p.point = FromBt(pt.getPositionWorldOnB());
+        p.normal = normal;
+        p.separation = pt.getDistance();
+        p.thisCollider = ca;
+        p.otherCollider = cb;
+        f.data.points.push_back(p);
+        f.data.impulse = normal * pt.getAppliedImpulse();
+      }
+      found.push_back(std::move(f));
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+  // Merge the points of one pair.
+  std::vector<Found> pairs;
+  for (auto& f : found) {
+    if (!pairs.empty() && pairs.back().key == f.key) {
+      auto& d = pairs.back().data;
+      d.points.insert(d.points.end(), f.data.points.begin(), f.data.points.end());
+      d.impulse += f.data.impulse;
+    } else {
+      pairs.push_back(std::move(f));
+    }
+  }
+
+  std::vector<ContactEvent> events;
+  std::map<ContactKey, ContactPair> next;
+  auto makePair = [](const Found& f) {
+    ContactPair p;
+    p.a = f.a->collider;
+    p.b = f.b->collider;
+    p.bodyObjectA = f.a->body ? &f.a->body->rb->object() : nullptr;
+    p.bodyObjectB = f.b->body ? &f.b->body->rb->object() : nullptr;
+    p.trigger = f.trigger;
+    return p;
+  };
+  auto old = contacts.begin();
+  size_t k = 0;
+  while (old != contacts.end() || k < pairs.size()) {
+    bool takeOld = old != contacts.end() && (k == pairs.size() || old->first < pairs[k].key);
+    bool takeNew = k < pairs.size() && (old == contacts.end() || pairs[k].key < old->first);
+    if (takeOld) {
+      if (old->second.entered) events.push_back({ContactEvent::Phase::Exit, old->first, old->second, {}});
+      ++old;
+    } else if (takeNew) {
+      ContactPair p = makePair(pairs[k]);
+      events.push_back({ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data)});
+      next[pairs[k].key] = p;
+      ++k;
+    } else {
+      ContactPair p = old->second;
+      if (p.trigger != pairs[k].trigger) {
+        if (p.entered) events.push_back({ContactEvent::Phase::Exit, old->first, p, {}});
+        p = makePair(pairs[k]);
+        events.push_back({ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data)});
+      } else {
+        events.push_back({ContactEvent::Phase::Stay, pairs[k].key, p, std::move(pairs[k].data)});
+      }
+      next[pairs[k].key] = p;
+      ++old;
+      ++k;
+    }
+  }
+  contacts = std::move(next);
+
+  ++dispatching;
+  for (auto& e : events) {
+    if (e.phase != ContactEvent::Phase::Exit) {
+      auto it = contacts.find(e.key);
+      if (it == contacts.end() || it->second.trigger != e.pair.trigger) continue;  // ended meanwhile
+      if (!Usable(e.pair.a.get()) || !Usable(e.pair.b.get())) {
+        EndContactsOf(!Usable(e.pair.a.get()) && e.pair.a ? *e.pair.a : *e.pair.b);
+        FlushExits();
+        continue;
+      }
+      if (e.phase == ContactEvent::Phase::Enter) it->second.entered = true;
+    }
+    Deliver(e);
+    FlushExits();
+  }
+  --dispatching;
+  FlushExits();
+}
+
+void PhysicsScene::EndContactsOf(Collider& c) {
+  unsigned long long seq = c.sequence();
+  for (auto it = contacts.begin(); it != contacts.end();) {
+    if (it->first.a == seq || it->first.b == seq) {
+      if (it->second.entered) pendingExits.push_back({ContactEvent::Phase::Exit, it->first, it->second, {}});
+      it = contacts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!dispatching) FlushExits();
+}
+
+void PhysicsScene::FlushExits() {
+  if (flushing) return;
+  flushing = true;
+  ++dispatching;
+  while (!pendingExits.empty()) {
+    ContactEvent e = std::move(pendingExits.front());
+    pendingExits.erase(pendingExits.begin());
+    Deliver(e);
+  }
+  --dispatching;
+  flushing = false;
+}
+
+namespace {
+
+void SendTo(const ContactEvent& e, Collider& self, Collider& other, Object* bodyObject, bool flip) {
+  Object* targets[2] = {&self.object(), bodyObject && bodyObject != &self.object() ? bodyObject : nullptr};
+  Collision col;
+  if (!e.pair.trigger) {
+    col.collider = &other;
+    col.rigidbody = other.attachedRigidbody();
+    for (auto p : e.data.points) {
+      if (flip) p.normal = -p.normal;
+      p.thisCollider = &self;
+      p.otherCollider = &other;
+      col.contacts.push_back(p);
+    }
+    col.impulse = flip ? -e.data.impulse : e.data.impulse;
+    Rigidbody* mine = self.attachedRigidbody();
+    col.relativeVelocity = (col.rigidbody ? col.rigidbody->velocity() : Vec3{0, 0, 0}) - (mine ? mine->velocity() : Vec3{0, 0, 0});
+  }
+  Ref<Collider> otherRef(&other);
+  for (Object* target : targets) {
+    if (!target || !target->activeInHierarchy() || target->destroying()) continue;
+    std::vector<Ref<Behaviour>> list;
+    for (auto& c : target->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+    for (auto& ref : list) {
+      Behaviour* b = ref.get();
+      if (!b || b->destroying() || !target->activeInHierarchy() || target->destroying() || !otherRef) continue;
+      switch (e.phase) {
+        case ContactEvent::Phase::Enter:
+          if (e.pair.trigger)
+            b->OnTriggerEnter(other);
+          else
+            b->OnCollisionEnter(col);
+          break;
+        case ContactEvent::Phase::Stay:
+          if (e.pair.trigger)
+            b->OnTriggerStay(other);
+          else
+            b->OnCollisionStay(col);
+          break;
+        case ContactEvent::Phase::Exit:
+          if (e.pair.trigger)
+            b->OnTriggerExit(other);
+          else
+            b->OnCollisionExit(col);
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void PhysicsScene::Deliver(const ContactEvent& e) {
+  Collider* a = e.pair.a.get();
+  Collider* b = e.pair.b.get();
+  if (!a || !b) return;
+  SendTo(e, *a, *b, e.pair.bodyObjectA.get(), false);
+  a = e.pair.a.get();
+  b = e.pair.b.get();
+  if (!a || !b) return;
+  SendTo(e, *b, *a, e.pair.bodyObjectB.get(), true);
+}
+
+}  // namespace ampere

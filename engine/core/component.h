@@ -50,6 +50,7 @@ class Component {
  private:
   friend class Object;
   friend class World;
+  friend struct SceneBuilderAccess;
   Object* object_ = nullptr;
   const ComponentType* type_ = nullptr;
   Handle handle_;

@@ -88,6 +88,7 @@ class Object {
 
  private:
   friend class World;
+  friend struct SceneBuilderAccess;
   friend class Transform;
   friend class Component;
   template <class T>

@@ -68,6 +68,7 @@ class Transform final : public Component {
  private:
   friend class Object;
   friend class World;
+  friend struct SceneBuilderAccess;
   void MarkDirty();
   void DetachFromParent();
 

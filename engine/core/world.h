@@ -135,6 +135,7 @@ class World {
   RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
   void StopRoutine(const RoutineHandle& routine);
   void StopRoutines(const Behaviour& owner);
+  void StopRoutinesOf(const Object& object);
   void Invoke(Behaviour& owner, std::string operation, double delay, double repeat, OpArg arg);
   void CancelInvoke(const Behaviour& owner, std::string_view operation);  // empty: all
   bool IsInvoking(const Behaviour& owner, std::string_view operation) const;
@@ -218,6 +219,7 @@ class World {
   double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
   float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
   bool inFixed_ = false;
+  bool inFrame_ = false;
   long long frameCount_ = 0;
   int fixedStepsLastFrame_ = 0;
   int targetFrameRate_ = 60;

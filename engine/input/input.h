@@ -3,6 +3,7 @@
 // touches, a horizontal mouse axis and keys. Fed by one InputSource (the headless script
 // runner, a test, or the window) through queued events applied at the start of each frame.
 // Screen positions are in pixels with the origin at the bottom left (y up).
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>

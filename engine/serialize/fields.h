@@ -29,10 +29,19 @@ struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Names of an enum's values, for scene files: specialise with a static `values` array of
-// {name, value} pairs.
+// Names of an enum's values, for scene files. Either specialise ampere::EnumNames<E> with a
+// static `values` array of {name, value} pairs, or, in the enum's own namespace, write
+//   AMPERE_ENUM_NAMES(Mood, {"Calm", Mood::Calm}, {"Angry", Mood::Angry})
 template <class E>
 struct EnumNames;
+
+template <class E>
+const auto& EnumValuesOf() {
+  if constexpr (requires { EnumNames<E>::values; })
+    return EnumNames<E>::values;
+  else
+    return AmpereEnumNames(E{});
+}
 
 // Shared state of one read or write: the field path for messages, references to resolve.
 struct FieldContext {
@@ -42,10 +51,12 @@ struct FieldContext {
     std::string path;        // the referenced object's path
     std::function<bool(Object*)> assign;  // false: the object lacks the wanted component
     std::string wanted;      // the wanted type, for messages
+    Object* scope = nullptr;  // relative paths start here (a template's root); null: the scene
   };
   std::vector<PendingRef> refs;
   std::vector<std::function<void()>> validations;  // run after references resolve (may throw)
   std::string objectPath;
+  Object* readScope = nullptr;  // reading: where relative reference paths start
   // Writing: paths are written relative to this object (null: from the scene root).
   const Object* scopeRoot = nullptr;
   // Writing a copy: references into the copied subtree are relative ("./Child").
@@ -154,18 +165,18 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(const Json& j, E& v, FieldContext&, const std::string& field) {
     if (j.is_string()) {
-      for (auto& [name, value] : EnumNames<E>::values)
+      for (auto& [name, value] : EnumValuesOf<E>())
         if (j.get<std::string>() == name) {
           v = value;
           return;
         }
       std::string names;
-      for (auto& [name, value] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(name);
+      for (auto& [name, value] : EnumValuesOf<E>()) names += (names.empty() ? "" : ", ") + std::string(name);
       ThrowFieldError(field, "unknown value \"" + j.get<std::string>() + "\" (expected one of " + names + ")");
     }
     if (j.is_number_integer()) {
       int n = j.get<int>();
-      for (auto& [name, value] : EnumNames<E>::values)
+      for (auto& [name, value] : EnumValuesOf<E>())
         if (static_cast<int>(value) == n) {
           v = value;
           return;
@@ -175,7 +186,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     ThrowFieldError(field, "expected a name, found " + JsonTypeName(j));
   }
   static Json Write(const E& v, FieldContext&) {
-    for (auto& [name, value] : EnumNames<E>::values)
+    for (auto& [name, value] : EnumValuesOf<E>())
       if (value == v) return name;
     return static_cast<int>(v);
   }
@@ -240,6 +251,10 @@ std::string ReferencePath(const Object* target, FieldContext& ctx);
 Object* ObjectOf(Component* c);
 Object* ObjectOf(Object* o);
 
+// Points a reference at an object, or at its first component of the wanted type.
+template <class T>
+bool AssignRef(Ref<T>& ref, Object* o);
+
 template <class T>
 struct Codec<Ref<T>> {
   static void Read(const Json& j, Ref<T>& v, FieldContext& ctx, const std::string& field) {
@@ -248,17 +263,8 @@ struct Codec<Ref<T>> {
     if (!j.is_string()) ThrowFieldError(field, "expected an object path, found " + JsonTypeName(j));
     Ref<T>* target = &v;
     ctx.refs.push_back({field, ctx.objectPath, j.get<std::string>(),
-                        [target](Object* o) -> bool {
-                          if constexpr (std::is_same_v<T, Object>) {
-                            target->Reset(o);
-                            return true;
-                          } else {
-                            T* c = o->template GetComponent<T>();
-                            target->Reset(c);
-                            return c != nullptr;
-                          }
-                        },
-                        WantedName()});
+                        [target](Object* o) -> bool { return AssignRef(*target, o); },
+                        WantedName(), ctx.readScope});
   }
   static Json Write(const Ref<T>& v, FieldContext& ctx) {
     T* t = v.get();
@@ -284,7 +290,25 @@ Fields& Fields::operator()(const char* name, T& value) {
 
 }  // namespace ampere
 
+#define AMPERE_ENUM_NAMES(E, ...)                                                   \
+  inline const std::vector<std::pair<const char*, E>>& AmpereEnumNames(E) {       \
+    static const std::vector<std::pair<const char*, E>> values = {__VA_ARGS__}; \
+    return values;                                                                \
+  }
+
 #include "engine/core/object.h"
+
+template <class T>
+bool ampere::AssignRef(Ref<T>& ref, Object* o) {
+  if constexpr (std::is_same_v<T, Object>) {
+    ref.Reset(o);
+    return true;
+  } else {
+    T* c = o->template GetComponent<T>();
+    ref.Reset(c);
+    return c != nullptr;
+  }
+}
 
 template <class T>
 std::string ampere::Codec<ampere::Ref<T>>::WantedName() {

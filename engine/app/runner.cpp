@@ -1,0 +1,202 @@
+#include "engine/app/runner.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/application.h"
+#include "engine/app/script.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/text.h"
+
+namespace ampere {
+namespace {
+struct HookState {
+  std::vector<RunHooks::Startup> startups;
+  std::vector<std::pair<std::string, RunHooks::ReportSection>> sections;
+  RunHooks::Frontend frontend;
+};
+HookState& H() {
+  static HookState h;
+  return h;
+}
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wl && *wl);
+}
+
+void CollectTexts(const Object& o, Json& out) {
+  if (!o.activeInHierarchy()) return;
+  for (auto& c : o.components())
+    if (auto* t = dynamic_cast<const Text*>(c.get()); t && t->isActiveAndEnabled())
+      out.push_back(Json::object({{"path", o.Path()}, {"text", t->text}}));
+  for (auto* child : o.transform().children()) CollectTexts(child->object(), out);
+}
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "ampere";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "ampere";
+  return std::filesystem::current_path() / "ampere-data";
+}
+
+void RunHooks::AddStartup(Startup hook) { H().startups.push_back(std::move(hook)); }
+void RunHooks::AddReportSection(const std::string& name, ReportSection section) {
+  H().sections.emplace_back(name, std::move(section));
+}
+void RunHooks::SetWindowFrontend(Frontend frontend) { H().frontend = std::move(frontend); }
+bool RunHooks::hasWindowFrontend() { return static_cast<bool>(H().frontend); }
+const std::vector<RunHooks::Startup>& RunHooks::startups() { return H().startups; }
+const std::vector<std::pair<std::string, RunHooks::ReportSection>>& RunHooks::reportSections() { return H().sections; }
+const RunHooks::Frontend& RunHooks::windowFrontend() { return H().frontend; }
+
+Json BuildReport(World& world) {
+  Json r = Json::object();
+  Scene& scene = world.activeScene();
+  r["scene"] = Json::object({{"name", scene.name()}, {"buildIndex", scene.buildIndex()}});
+  r["frames"] = world.frameCount();
+  r["gameTime"] = world.time();
+  r["realTime"] = world.unscaledTime();
+  Json prefs = Json::object();
+  if (PrefStore* store = world.prefs())
+    for (auto& e : store->All()) {
+      switch (e.type) {
+        case PrefType::Int: prefs[e.key] = e.intValue; break;
+        case PrefType::Float: prefs[e.key] = e.floatValue; break;
+        case PrefType::String: prefs[e.key] = e.stringValue; break;
+      }
+    }
+  r["prefs"] = std::move(prefs);
+  r["analytics"] = Json::array();
+  Json texts = Json::array();
+  for (Scene* s : {&world.activeScene(), &world.persistentScene()})
+    for (Object* root : s->roots()) CollectTexts(*root, texts);
+  r["texts"] = std::move(texts);
+  for (auto& [name, section] : RunHooks::reportSections()) r[name] = section(world);
+  Json log = Json::array();
+  for (auto& line : Log::History()) log.push_back(Json::object({{"level", LogLevelName(line.level)}, {"text", line.text}}));
+  r["log"] = std::move(log);
+  return r;
+}
+
+bool WriteReport(World& world, const std::filesystem::path& file, const Json& extra, std::string& error) {
+  Json r = BuildReport(world);
+  for (auto it = extra.begin(); it != extra.end(); ++it) r[it.key()] = it.value();
+  // Written beside the target and renamed, so a reader never sees half a report.
+  auto tmp = file;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp);
+    if (!out) {
+      error = "cannot write the report " + file.string();
+      return false;
+    }
+    out << r.dump(2) << '\n';
+    if (!out.flush()) {
+      error = "cannot write the report " + file.string();
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    error = "cannot write the report " + file.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+int RunGame(const RunOptions& options) {
+  if (options.logLevel == "debug") Log::SetSinkLevel(LogLevel::Debug);
+  if (options.logLevel == "warning") Log::SetSinkLevel(LogLevel::Warning);
+  if (options.logLevel == "error") Log::SetSinkLevel(LogLevel::Error);
+
+  bool window = !options.headless && RunHooks::hasWindowFrontend() && (HasDisplay() || options.screenshot);
+  if (!options.headless && !window)
+    Log::Info(RunHooks::hasWindowFrontend() ? "no display: running headless" : "this build has no window: running headless");
+  Application::SetHeadless(!window);
+
+  WorldConfig config;
+  config.assetDir = options.assetDir;
+  config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  config.seed = options.seed;
+  World world(config);
+  Log::Info(Str("data directory: ", world.dataDir().string()));
+
+  std::string error;
+  if (!world.LoadSceneList(&error)) return 1;
+  if (world.sceneCount() == 0) {
+    Log::Error("build.json: the scene list is empty");
+    return 1;
+  }
+  for (auto& hook : RunHooks::startups())
+    if (!hook(world, options)) return 1;
+
+  bool opened;
+  if (!options.scene.empty()) {
+    int index = world.BuildIndexOf(options.scene);
+    opened = index >= 0 ? world.OpenSceneNow(world.assetDir() / world.sceneList()[index], index, &error)
+                        : world.OpenSceneNow(world.assetDir() / options.scene, -1, &error);
+  } else {
+    opened = world.OpenSceneNow(world.assetDir() / world.sceneList()[0], 0, &error);
+  }
+  if (!opened) return 1;
+
+  std::optional<ScriptPlayer> player;
+  if (options.script) {
+    std::ifstream in(*options.script);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto commands = ParseScript(text.str(), options.script->string(), error);
+    if (!commands) {
+      Log::Error(error);
+      return 1;
+    }
+    player.emplace(world, std::move(*commands));
+  }
+
+  auto frame = [&](double dt) {
+    if (player) player->Update();
+    world.Step(dt);
+  };
+
+  int code = 0;
+  if (window) {
+    code = RunHooks::windowFrontend()(world, options, frame);
+  } else {
+    // Headless: fixed frames. Without --seconds, run a script to its end and two seconds on,
+    // or three seconds when there is no script.
+    double limit = options.seconds.value_or(player ? 24 * 3600.0 : 3.0);
+    double settle = -1;
+    while (!world.quitRequested() && world.unscaledTime() + 1e-9 < limit) {
+      frame(world.frameTime());
+      if (player && player->finished() && !options.seconds) {
+        if (settle < 0) settle = world.unscaledTime() + 2.0;
+        if (world.unscaledTime() >= settle) break;
+      }
+    }
+    if (player && !player->finished()) {
+      Log::Error("the script did not finish in the time given");
+      code = 1;
+    }
+  }
+  if (player && player->failures() > 0) code = 1;
+  world.NotifyQuit();
+
+  if (options.report) {
+    Json extra = Json::object();
+    if (player) extra["script"] = Json::object({{"finished", player->finished()}, {"failures", player->failures()}});
+    if (!WriteReport(world, *options.report, extra, error)) {
+      Log::Error(error);
+      code = 1;
+    }
+  }
+  return code;
+}
+
+}  // namespace ampere

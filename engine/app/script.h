@@ -1,0 +1,64 @@
+#pragma once
+// Input scripts for headless runs and tests: one command per line, run in order in game time.
+//   tap X Y | down X Y | move X Y | up | drag X1 Y1 X2 Y2 SECONDS | swipe left|right|up|down
+//   key NAME | click OBJECT/PATH | wait SECONDS
+// A line may start with "@T" to wait until game time T first. '#' starts a comment.
+// Coordinates are in the reference resolution (1080 x 1920, portrait), origin top left.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace ampere {
+
+class World;
+
+struct ScriptCommand {
+  enum class Kind { Tap, Down, Move, Up, Drag, Swipe, Key, Click, Wait };
+  Kind kind;
+  std::vector<float> numbers;
+  std::string text;  // swipe direction, key name, click path
+  std::optional<double> at;
+  int line = 0;
+};
+
+// Parses a script; on error returns nullopt with `error` naming the line.
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, const std::string& label,
+                                                      std::string& error);
+
+// Feeds a parsed script into a world's input, frame by frame. Call Update() before each
+// World::Step(); it queues the input events of that frame.
+class ScriptPlayer {
+ public:
+  ScriptPlayer(World& world, std::vector<ScriptCommand> commands);
+  void Update();
+  bool finished() const { return next_ >= commands_.size() && !gesture_; }
+  int failures() const { return failures_; }
+
+  // `click PATH` presses a UI control; the UI module installs the handler. It returns false
+  // (and the player logs an error) when there is no such control.
+  using ClickHandler = std::function<bool(World&, const std::string& path)>;
+  static void SetClickHandler(ClickHandler handler);
+
+  // Script coordinates (top-left origin, reference resolution) to screen pixels (bottom-left).
+  static Vec2 ToScreen(World& world, Vec2 scriptPoint);
+
+ private:
+  struct Gesture {
+    Vec2 from, to;
+    double start, duration;
+  };
+  void Begin(const ScriptCommand& c);
+  World& world_;
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;
+  double waitUntil_ = -1;
+  bool releaseNextFrame_ = false;
+  std::string keyUpNextFrame_;
+  std::optional<Gesture> gesture_;
+  int failures_ = 0;
+};
+
+}  // namespace ampere

@@ -1,0 +1,19 @@
+#include "engine/core/system.h"
+
+#include <vector>
+
+namespace ampere {
+
+static std::vector<SystemFactory>& Factories() {
+  static std::vector<SystemFactory> f;
+  return f;
+}
+
+bool SystemRegistry::Add(SystemFactory factory) {
+  Factories().push_back(std::move(factory));
+  return true;
+}
+
+const std::vector<SystemFactory>& SystemRegistry::All() { return Factories(); }
+
+}  // namespace ampere

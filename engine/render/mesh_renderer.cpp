@@ -1,0 +1,5 @@
+#include "engine/render/mesh_renderer.h"
+
+namespace ampere {
+AMPERE_COMPONENT(MeshRenderer);
+}

@@ -1,0 +1,298 @@
+#include "engine/serialize/scene_builder.h"
+
+#include <set>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/serialize/fields.h"
+#include "engine/serialize/template.h"
+
+namespace ampere {
+
+struct SceneBuilderAccess {
+  static void SetParentDetached(Object& child, Object& parent) {
+    child.transform_.parent_ = &parent.transform_;
+    parent.transform_.children_.push_back(&child.transform_);
+  }
+  static void Attach(Object& o, std::unique_ptr<Component> c, const ComponentType& type) {
+    o.Attach(std::move(c), type);  // detached: no world yet, so nothing wakes
+  }
+  static void SetEnabledDetached(Component& c, bool enabled) { c.enabled_ = enabled; }
+  static void SetActiveDetached(Object& o, bool active) { o.activeSelf_ = active; }
+};
+
+namespace {
+
+struct BuildError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+constexpr int kMaxTemplateDepth = 16;
+
+class Builder {
+ public:
+  Builder(std::string label, World* world, BuiltTree& out) : label_(std::move(label)), world_(world), out_(out) {}
+
+  Object* Build(const Json& j, Object* parent, Object* scope, int depth, const std::string& where) {
+    if (!j.is_object()) Fail(where, "expected an object, found " + JsonTypeName(j));
+    if (j.contains("template")) return BuildInstance(j, parent, scope, depth, where);
+
+    static const std::set<std::string> keys = {"name",  "tag",        "layer",    "active",  "position",
+                                               "rotation", "scale",   "components", "children", "persistent"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!keys.count(it.key())) Fail(where, "field \"" + it.key() + "\": unknown field");
+
+    auto owned = std::make_unique<Object>(ReadOr<std::string>(j, "name", "Object", where));
+    Object* o = owned.get();
+    out_.objects.push_back(std::move(owned));
+    if (parent) SceneBuilderAccess::SetParentDetached(*o, *parent);
+    std::string path = o->Path();
+    ApplyObjectFields(*o, j, path);
+    if (auto it = j.find("components"); it != j.end()) {
+      if (!it->is_array()) Fail(path, "field \"components\": expected a list");
+      for (size_t i = 0; i < it->size(); ++i) BuildComponent(*o, (*it)[i], scope, path, i);
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+      if (!it->is_array()) Fail(path, "field \"children\": expected a list");
+      for (size_t i = 0; i < it->size(); ++i) Build((*it)[i], o, scope, depth, path + "/children[" + std::to_string(i) + "]");
+    }
+    return o;
+  }
+
+  void Resolve() {
+    for (auto& r : ctx_.refs) {
+      Object* target = Lookup(r.path, r.scope);
+      if (!target) Fail(r.objectPath, "field \"" + r.field + "\": no object at \"" + r.path + "\"");
+      if (!r.assign(target)) Fail(r.objectPath, "field \"" + r.field + "\": \"" + r.path + "\" has no " + r.wanted);
+    }
+    for (auto& v : ctx_.validations) {
+      try {
+        v();
+      } catch (const FieldError& e) {
+        throw BuildError(label_ + ": " + e.what());
+      }
+    }
+  }
+
+  [[noreturn]] void Fail(const std::string& objectPath, const std::string& message) {
+    throw BuildError(label_ + ": object \"" + objectPath + "\": " + message);
+  }
+
+ private:
+  template <class T>
+  T ReadOr(const Json& j, const char* key, T fallback, const std::string& where) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    try {
+      Codec<T>::Read(*it, fallback, ctx_, key);
+    } catch (const FieldError& e) {
+      Fail(where, e.what());
+    }
+    return fallback;
+  }
+
+  void ApplyObjectFields(Object& o, const Json& j, const std::string& path) {
+    if (j.contains("name")) o.SetName(ReadOr<std::string>(j, "name", o.name(), path));
+    if (j.contains("tag")) o.SetTag(ReadOr<std::string>(j, "tag", o.tag(), path));
+    if (j.contains("layer")) {
+      int layer = ReadOr<int>(j, "layer", 0, path);
+      if (layer < 0 || layer > 31) Fail(path, "field \"layer\": expected 0 to 31");
+      o.SetLayer(layer);
+    }
+    if (j.contains("active")) SceneBuilderAccess::SetActiveDetached(o, ReadOr<bool>(j, "active", true, path));
+    Transform& t = o.transform();
+    if (j.contains("position")) t.SetLocalPosition(ReadOr<Vec3>(j, "position", {}, path));
+    if (j.contains("rotation")) t.SetLocalRotation(ReadOr<Quat>(j, "rotation", Quat{1, 0, 0, 0}, path));
+    if (j.contains("scale")) t.SetLocalScale(ReadOr<Vec3>(j, "scale", {1, 1, 1}, path));
+    if (j.contains("persistent")) {
+      bool persistent = ReadOr<bool>(j, "persistent", false, path);
+      if (persistent && o.transform().parent()) Fail(path, "field \"persistent\": only root objects can be persistent");
+      persistent_[&o] = persistent;
+    }
+  }
+
+  void BuildComponent(Object& o, const Json& j, Object* scope, const std::string& path, size_t index) {
+    std::string where = "components[" + std::to_string(index) + "]";
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+      Fail(path, "field \"" + where + "\": a component needs a \"type\"");
+    std::string typeName = j["type"].get<std::string>();
+    const ComponentType* type = ComponentTypes::Find(typeName);
+    if (!type || !type->create) Fail(path, "field \"" + where + "\": unknown component type \"" + typeName + "\"");
+    auto c = type->create();
+    Component* comp = c.get();
+    SceneBuilderAccess::Attach(o, std::move(c), *type);
+    ReadComponentFields(*comp, j, scope, path, {"type"});
+  }
+
+  void ReadComponentFields(Component& c, const Json& j, Object* scope, const std::string& path,
+                           const std::set<std::string>& ignore) {
+    Json node = j;
+    ctx_.objectPath = path;
+    ctx_.readScope = scope;
+    try {
+      if (node.contains("enabled")) {
+        bool enabled = true;
+        Codec<bool>::Read(node["enabled"], enabled, ctx_, "enabled");
+        SceneBuilderAccess::SetEnabledDetached(c, enabled);
+      }
+      Fields f(Fields::Mode::Read, node, ctx_);
+      c.Visit(f);
+      std::set<std::string> skip = ignore;
+      skip.insert("enabled");
+      auto extra = f.Unclaimed(skip);
+      if (!extra.empty()) ThrowFieldError(extra.front(), "unknown field of " + c.typeName());
+    } catch (const FieldError& e) {
+      Fail(path, c.typeName() + ": " + e.what());
+    }
+  }
+
+  Object* BuildInstance(const Json& j, Object* parent, Object* scope, int depth, const std::string& where) {
+    static const std::set<std::string> keys = {"template", "name",  "tag",       "layer",    "active",    "position",
+                                               "rotation", "scale", "overrides", "children", "persistent"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!keys.count(it.key())) Fail(where, "field \"" + it.key() + "\": unknown field of a template instance");
+    if (!j["template"].is_string()) Fail(where, "field \"template\": expected a template path");
+    if (depth >= kMaxTemplateDepth) Fail(where, "templates nested too deeply (a template that contains itself?)");
+    std::string error;
+    auto tmpl = Assets::Load<Template>(j["template"].get<std::string>(), &error);
+    if (!tmpl) Fail(where, "field \"template\": " + error);
+
+    std::string outerLabel = label_;
+    label_ = tmpl->path();
+    size_t mark = ctx_.refs.size();
+    Object* root = Build(tmpl->root()["root"], parent, nullptr, depth + 1, "root");
+    RebaseScope(root, mark);
+    label_ = outerLabel;
+
+    std::string path = root->Path();
+    ApplyObjectFields(*root, j, path);
+    path = root->Path();
+    if (auto it = j.find("overrides"); it != j.end()) {
+      if (!it->is_array()) Fail(path, "field \"overrides\": expected a list");
+      for (size_t i = 0; i < it->size(); ++i) ApplyOverride(*root, (*it)[i], scope, path, i);
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+      if (!it->is_array()) Fail(path, "field \"children\": expected a list");
+      for (size_t i = 0; i < it->size(); ++i) Build((*it)[i], root, scope, depth, path + "/children[" + std::to_string(i) + "]");
+    }
+    return root;
+  }
+
+
+  void ApplyOverride(Object& root, const Json& j, Object* scope, const std::string& path, size_t index) {
+    std::string where = "overrides[" + std::to_string(index) + "]";
+    if (!j.is_object() || !j.contains("path") || !j["path"].is_string())
+      Fail(path, "field \"" + where + "\": an override needs a \"path\" inside the template");
+    std::string sub = j["path"].get<std::string>();
+    Transform* t = root.transform().Find(sub);
+    if (!t) Fail(path, "field \"" + where + ".path\": no object \"" + sub + "\" in the template");
+    Object& target = t->object();
+    if (j.contains("component")) {
+      if (!j["component"].is_string()) Fail(path, "field \"" + where + ".component\": expected a type name");
+      std::string typeName = j["component"].get<std::string>();
+      Component* found = nullptr;
+      for (auto& c : target.components())
+        if (c->typeName() == typeName) {
+          found = c.get();
+          break;
+        }
+      if (!found) Fail(target.Path(), "field \"" + where + ".component\": no " + typeName + " on this object");
+      // Override references keep the enclosing file's scope.
+      Json fields = j.value("fields", Json::object());
+      ReadComponentFields(*found, fields, scope, target.Path(), {});
+      return;
+    }
+    Json props = j;
+    props.erase("path");
+    static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
+    for (auto it = props.begin(); it != props.end(); ++it)
+      if (!keys.count(it.key())) Fail(target.Path(), "field \"" + where + "." + it.key() + "\": unknown field");
+    ApplyObjectFields(target, props, target.Path());
+  }
+
+  Object* Lookup(const std::string& pathIn, Object* scope) {
+    std::string_view path = pathIn;
+    bool absolute = !path.empty() && path.front() == '/';
+    if (absolute) path.remove_prefix(1);
+    if (!absolute && path.rfind("./", 0) == 0) path.remove_prefix(2);
+    if (!absolute && scope) {
+      if (path.empty() || path == ".") return scope;
+      Transform* t = scope->transform().Find(path);
+      return t ? &t->object() : nullptr;
+    }
+    std::string_view first = path.substr(0, path.find('/'));
+    std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
+    for (auto& o : out_.objects)
+      if (!o->transform().parent() && o->name() == first)
+        if (Transform* t = o->transform().Find(rest)) return &t->object();
+    return world_ ? world_->Find(path) : nullptr;
+  }
+
+ public:
+  // References read inside a template (since `mark`) resolve from that template's root.
+  void RebaseScope(Object* root, size_t mark) {
+    for (size_t i = mark; i < ctx_.refs.size(); ++i)
+      if (!ctx_.refs[i].scope) ctx_.refs[i].scope = root;
+  }
+  std::map<Object*, bool> persistent_;
+  std::string label_;
+
+ private:
+  World* world_;
+  BuiltTree& out_;
+  FieldContext ctx_;
+};
+
+bool Finish(Builder& b, BuiltTree& out) {
+  for (auto& o : out.objects)
+    if (!o->transform().parent()) {
+      out.roots.push_back(o.get());
+      out.persistentRoots.push_back(b.persistent_.count(o.get()) && b.persistent_[o.get()]);
+    }
+  return true;
+}
+
+}  // namespace
+
+bool BuildScene(const Json& doc, const std::string& label, World* world, BuiltTree& out, std::string& error) {
+  Builder b(label, world, out);
+  try {
+    if (!doc.is_object()) throw BuildError(label + ": a scene file is an object with \"objects\"");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "name" && it.key() != "objects") throw BuildError(label + ": field \"" + it.key() + "\": unknown field");
+    if (doc.contains("name")) {
+      if (!doc["name"].is_string()) throw BuildError(label + ": field \"name\": expected a string");
+      out.sceneName = doc["name"].get<std::string>();
+    }
+    auto it = doc.find("objects");
+    if (it == doc.end() || !it->is_array()) throw BuildError(label + ": field \"objects\": expected a list of objects");
+    for (size_t i = 0; i < it->size(); ++i) b.Build((*it)[i], nullptr, nullptr, 0, "objects[" + std::to_string(i) + "]");
+    b.Resolve();
+  } catch (const BuildError& e) {
+    error = e.what();
+    out = BuiltTree{};
+    return false;
+  }
+  return Finish(b, out);
+}
+
+bool BuildTemplate(const Template& tmpl, World* world, BuiltTree& out, std::string& error) {
+  Builder b(tmpl.path(), world, out);
+  try {
+    // Built from the loaded document: it may not be a file on disk (a copy of a live object).
+    Object* root = b.Build(tmpl.root()["root"], nullptr, nullptr, 1, "root");
+    b.RebaseScope(root, 0);
+    b.Resolve();
+  } catch (const BuildError& e) {
+    error = e.what();
+    out = BuiltTree{};
+    return false;
+  }
+  return Finish(b, out);
+}
+
+bool BuildObjectTree(const Json& object, const std::string& label, World* world, BuiltTree& out, std::string& error) {
+  return BuildTemplate(Template(label, Json::object({{"root", object}})), world, out, error);
+}
+
+}  // namespace ampere

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "engine/serialize/dump.h"
+#include "engine/serialize/template.h"
+#include "engine/ui/text.h"
+#include "tests/support/test_world.h"
+
+namespace ampere::testing {
+
+enum class Mood { Calm, Angry };
+AMPERE_ENUM_NAMES(Mood, {"Calm", Mood::Calm}, {"Angry", Mood::Angry})
+
+namespace {
+
+// A component with one field of every kind the loader reads.
+class Pointer : public Behaviour {
+ public:
+  int count = 0;
+  float speed = 0;
+  bool flag = false;
+  std::string word;
+  Vec3 offset{0, 0, 0};
+  Quat turn{1, 0, 0, 0};
+  Color tint;
+  Mood mood = Mood::Calm;
+  std::vector<int> numbers;
+  Ref<Object> target;
+  Ref<Text> label;
+  std::vector<Ref<Object>> many;
+  void Visit(Fields& f) override {
+    f("count", count)("speed", speed)("flag", flag)("word", word)("offset", offset)("turn", turn)("tint", tint);
+    f("mood", mood)("numbers", numbers)("target", target)("label", label)("many", many);
+  }
+  void Poke() { ++count; }
+  static void Describe(TypeBuilder<Pointer>& t) { t.Op("Poke", &Pointer::Poke); }
+};
+AMPERE_COMPONENT(Pointer);
+
+std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+
+TEST(SceneLoading, ReadsEveryFieldKindAndResolvesReferences) {
+  TestWorld w;
+  w.OpenScene(R"({"name": "Fields", "objects": [
+    {"name": "P", "tag": "Player", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "components": [{"type": "Pointer", "count": 4, "speed": 2.5, "flag": true, "word": "hi",
+                     "offset": [1, 0, 0], "turn": [0, 0, 90], "tint": "#FF000080", "mood": "Angry",
+                     "numbers": [1, 2, 3], "target": "Q/Child", "label": "Q/Child", "many": ["P", "Q"]}]},
+    {"name": "Q", "children": [{"name": "Child", "components": [{"type": "Text", "text": "x"}]}]}
+  ]})");
+  auto* p = w.Get<Pointer>("P");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(w->activeScene().name(), "Fields");
+  EXPECT_EQ(p->object().tag(), "Player");
+  EXPECT_EQ(p->object().layer(), 3);
+  EXPECT_NEAR(glm::distance(p->transform().position(), Vec3(1, 2, 3)), 0, 1e-5);
+  EXPECT_NEAR(glm::distance(p->transform().forward(), Vec3(1, 0, 0)), 0, 1e-5);
+  EXPECT_EQ(p->count, 4);
+  EXPECT_FLOAT_EQ(p->speed, 2.5f);
+  EXPECT_TRUE(p->flag);
+  EXPECT_EQ(p->word, "hi");
+  EXPECT_NEAR(p->tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(p->mood, Mood::Angry);
+  EXPECT_EQ(p->numbers, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(p->target.get(), w.Find("Q/Child"));
+  ASSERT_TRUE(p->label);
+  EXPECT_EQ(p->label->text, "x");
+  ASSERT_EQ(p->many.size(), 2u);
+  EXPECT_EQ(p->many[1].get(), w.Find("Q"));
+  EXPECT_NEAR(math::EulerAngles(p->turn).z, 90, 1e-3);
+}
+
+struct BadScene {
+  const char* name;
+  const char* json;
+  const char* message;  // a fragment the one error line must hold
+};
+
+TEST(SceneLoading, BrokenScenesFailWithOneClearErrorAndLeaveTheOpenScene) {
+  const BadScene cases[] = {
+      {"bad json", R"({"objects": [)", "bad.json: not valid JSON"},
+      {"no objects", R"({"name": "x"})", "field \"objects\""},
+      {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "object \"A\": field \"components[0]\": unknown component type \"Nope\""},
+      {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "cuont": 1}]}]})",
+       "object \"A\": Pointer: field \"cuont\": unknown field"},
+      {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "count": "many"}]}]})",
+       "object \"A\": Pointer: field \"count\": expected a number"},
+      {"fraction for int", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "count": 1.5}]}]})",
+       "field \"count\": expected a whole number"},
+      {"bad enum", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "mood": "Sad"}]}]})",
+       "unknown value \"Sad\" (expected one of Calm, Angry)"},
+      {"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "field \"position\": expected a list of 3"},
+      {"bad colour", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "tint": "#12"}]}]})",
+       "field \"tint\": expected a colour"},
+      {"dangling ref", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "target": "B/C"}]}]})",
+       "object \"A\": field \"target\": no object at \"B/C\""},
+      {"ref lacks component", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "label": "A"}]}]})",
+       "field \"label\": \"A\" has no Text"},
+      {"list element", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "numbers": [1, "x"]}]}]})",
+       "field \"numbers[1]\""},
+      {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "field \"colour\": unknown field"},
+      {"nested child", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": 3}]}]}]})",
+       "object \"A/B\""},
+      {"missing template", R"({"objects": [{"template": "prefabs/none.json"}]})", "prefabs/none.json"},
+      {"template cycle", R"({"objects": [{"template": "prefabs/loop.json"}]})", "nested too deeply"},
+  };
+  for (const auto& c : cases) {
+    TestWorld w({.assetDir = Fixtures()});
+    w.OpenScene(R"({"name": "Good", "objects": [{"name": "Keep"}]})");
+    w.ClearLog();
+    std::string error;
+    EXPECT_FALSE(w->OpenSceneFromString(c.json, "bad.json", &error)) << c.name;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    EXPECT_EQ(w.Errors().size(), 1u) << c.name;
+    EXPECT_EQ(w->activeScene().name(), "Good") << c.name;
+    EXPECT_NE(w.Find("Keep"), nullptr) << c.name;
+  }
+}
+
+TEST(SceneLoading, TemplatesWithOverridesAndRunTimeInstances) {
+  TestWorld w({.assetDir = Fixtures()});
+  w.OpenScene(R"({"objects": [
+    {"template": "prefabs/label.json", "name": "Hud", "position": [0, 5, 0],
+     "overrides": [{"path": "Inner", "component": "Text", "fields": {"text": "LEVEL 3"}}]},
+    {"name": "Other", "components": [{"type": "Pointer", "label": "Hud/Inner"}]}
+  ]})");
+  EXPECT_EQ(w.Get<Text>("Hud/Inner")->text, "LEVEL 3");
+  // The template's own reference resolved inside the instance.
+  EXPECT_EQ(w.Get<Pointer>("Hud")->target.get(), w.Find("Hud/Inner"));
+  EXPECT_EQ(w.Get<Pointer>("Other")->label.get(), w.Get<Text>("Hud/Inner"));
+
+  std::string error;
+  auto tmpl = Assets::Load<Template>("prefabs/label.json", &error);
+  ASSERT_TRUE(tmpl) << error;
+  Object* parent = w->CreateObject("Parent");
+  Object* a = w->Instantiate(*tmpl, &parent->transform());
+  Object* b = w->Instantiate(*tmpl, &parent->transform());
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(parent->transform().childCount(), 2);
+  EXPECT_EQ(a->GetComponent<Pointer>()->target.get(), a->transform().Find("Inner") ? &a->transform().Find("Inner")->object() : nullptr);
+  EXPECT_NE(a->GetComponent<Pointer>()->target.get(), b->GetComponent<Pointer>()->target.get());
+}
+
+TEST(SceneLoading, CopiesOfLiveObjectsPointIntoTheCopy) {
+  TestWorld w;
+  w.OpenScene(R"({"objects": [
+    {"name": "Orig", "position": [2, 0, 0], "components": [{"type": "Pointer", "count": 7, "target": "Orig/Kid", "many": ["Ext"]}],
+     "children": [{"name": "Kid"}]},
+    {"name": "Ext"}
+  ]})");
+  Object* copy = w->Instantiate(*w.Find("Orig"));
+  ASSERT_NE(copy, nullptr);
+  auto* p = copy->GetComponent<Pointer>();
+  EXPECT_EQ(p->count, 7);
+  EXPECT_EQ(p->target.get(), &copy->transform().Find("Kid")->object());
+  EXPECT_EQ(p->many[0].get(), w.Find("Ext"));
+  EXPECT_NEAR(copy->transform().position().x, 2, 1e-5);
+
+  Json dump = DumpObject(*w.Find("Orig"));
+  EXPECT_EQ(dump["components"][0]["target"], "/Orig/Kid");
+  EXPECT_EQ(dump["children"][0]["name"], "Kid");
+}
+
+TEST(SceneLoading, SceneListByNameIndexAndAsync) {
+  TestWorld w({.assetDir = Fixtures()});
+  w->SetSceneList({"scenes/one.json", "scenes/two.json"});
+  EXPECT_EQ(w->sceneCount(), 2);
+  EXPECT_EQ(w->BuildIndexOf("two"), 1);
+  EXPECT_FALSE(w->LoadScene("three"));
+  EXPECT_TRUE(w.Logged("no scene named \"three\""));
+  ASSERT_TRUE(w->LoadScene(1));
+  w.StepFrames(1);
+  EXPECT_EQ(w->activeScene().buildIndex(), 1);
+  EXPECT_NE(w.Find("Two"), nullptr);
+  auto op = w->LoadSceneAsync("one");
+  w.StepFrames(1);
+  EXPECT_FALSE(op->isDone());  // completes on a later frame
+  w.StepFrames(1);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(SceneManager::activeSceneName(), "one");
+  EXPECT_EQ(w.Find("Two"), nullptr);
+}
+
+}  // namespace
+}  // namespace ampere::testing

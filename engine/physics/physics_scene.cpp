@@ -314,6 +314,8 @@ void PhysicsScene::RebuildBody(BodyProxy& bp) {
   bp.info.trigger = false;
   for (auto* t : bp.triggers) t->info.kind = bp.info.kind;
   for (auto* s : bp.solids) s->info.kind = bp.info.kind;
+  // Mass first: Bullet files a body as static or moving when it is added.
+  ApplyBodyProps(bp);
   dyn.addRigidBody(&b);
   bp.inWorld = true;
   ApplyBodyProps(bp);

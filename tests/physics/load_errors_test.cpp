@@ -1,0 +1,52 @@
+// Authored physics values: good ones load, bad ones fail the load naming object and field.
+#include "tests/physics/physics_fixture.h"
+
+namespace ampere::testing {
+namespace {
+
+std::string Load(TestWorld& tw, const std::string& component) {
+  std::string json = R"({"name": "T", "objects": [{"name": "Thing", "components": [)" + component + "]}]}";
+  std::string error;
+  tw->OpenSceneFromString(json, "scenes/T.json", &error);
+  return error;
+}
+
+TEST(LoadErrors, BadPhysicsFieldsNameTheField) {
+  struct Case {
+    std::string component, field;
+  } cases[] = {
+      {R"({"type": "Rigidbody", "mass": -1})", "mass"},
+      {R"({"type": "Rigidbody", "constraints": ["FreezeSideways"]})", "constraints[0]"},
+      {R"({"type": "BoxCollider", "size": [1, -2, 1]})", "size"},
+      {R"({"type": "BoxCollider", "size": [0, 0, 1]})", "size"},
+      {R"({"type": "SphereCollider", "radius": 0})", "radius"},
+      {R"({"type": "CapsuleCollider", "direction": 3})", "direction"},
+      {R"({"type": "MeshCollider", "vertices": [[0, 0, 0]], "triangles": []})", "triangles"},
+      {R"({"type": "MeshCollider", "vertices": [[0, 0, 0]], "triangles": [0, 1, 2]})", "triangles"},
+  };
+  for (auto& c : cases) {
+    TestWorld tw;
+    std::string error = Load(tw, c.component);
+    EXPECT_NE(error.find("scenes/T.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("Thing"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"" + c.field + "\""), std::string::npos) << c.component << " -> " << error;
+  }
+}
+
+TEST(LoadErrors, AuthoredBodiesLoadAndSimulate) {
+  TestWorld tw;
+  std::string error = Load(tw, R"({"type": "Rigidbody", "mass": 2, "constraints": ["FreezePositionX", "FreezeRotation"]},
+      {"type": "BoxCollider", "size": [1, 0, 1], "isTrigger": true},
+      {"type": "MeshCollider", "convex": true, "vertices": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "triangles": [0,1,2, 0,2,3, 0,3,1, 1,3,2]})");
+  ASSERT_EQ(error, "");
+  Object* o = tw.Find("Thing");
+  ASSERT_TRUE(o);
+  auto* rb = o->GetComponent<Rigidbody>();
+  EXPECT_EQ(rb->mass(), 2);
+  EXPECT_EQ(rb->constraints(), RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
+  Steps(tw, 10);
+  EXPECT_LT(o->transform().position().y, -0.1f);
+}
+
+}  // namespace
+}  // namespace ampere::testing

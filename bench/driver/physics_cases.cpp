@@ -41,7 +41,8 @@ double Balls(int count, int frames) {
   for (int w = 0; w < 4; ++w) StaticBox(world, wallAt[w], w < 2 ? Vec3{1, 20, 20} : Vec3{20, 20, 1});
   for (int i = 0; i < count; ++i) {
     Object* b = world.CreateObject("ball");
-    b->transform().SetPosition({(i % 10) * 0.55f - 2.5f, 1.0f + (i / 100) * 0.6f, ((i / 10) % 10) * 0.55f - 2.5f});
+    b->transform().SetPosition(
+        {(i % 10) * 0.55f - 2.5f, 1.0f + (i / 100) * 0.6f, ((i / 10) % 10) * 0.55f - 2.5f});
     b->AddComponent<SphereCollider>()->SetRadius(0.25f);
     b->AddComponent<Rigidbody>();
   }
@@ -72,7 +73,8 @@ double Level(int, int frames) {
     for (int z = 0; z < 10; ++z, ++made) StaticBox(world, {x * 2.0f - 9, -0.5f, z * 2.0f - 9}, {2, 1, 2});
   for (int i = 0; i < 40; ++i, ++made) {
     float s = i * 0.5f - 10;
-    StaticBox(world, i < 20 ? Vec3{s, 1, -10} : Vec3{-10, 1, s - 10}, i < 20 ? Vec3{0.5f, 2, 0.2f} : Vec3{0.2f, 2, 0.5f});
+    StaticBox(world, i < 20 ? Vec3{s, 1, -10} : Vec3{-10, 1, s - 10},
+              i < 20 ? Vec3{0.5f, 2, 0.2f} : Vec3{0.2f, 2, 0.5f});
   }
   while (made < 200) {
     float a = made * 0.7f;

@@ -34,7 +34,8 @@ void Collider::SetIsTrigger(bool trigger) {
 }
 
 void Collider::SetCenter(Vec3 c) {
-  if (!Finite(c)) return Log::Error(Str("Collider.center: ", Show(c), " is not a position (", object().Path(), ")"));
+  if (!Finite(c))
+    return Log::Error(Str("Collider.center: ", Show(c), " is not a position (", object().Path(), ")"));
   center_ = c;
   Changed();
 }
@@ -83,7 +84,8 @@ void Collider::Visit(Fields& f) {
   f("isTrigger", isTrigger_)("center", center_)("friction", friction_)("bounciness", bounciness_);
   if (!f.reading()) return;
   if (!Finite(center_)) ThrowFieldError(f.FieldPath("center"), "must be a finite position");
-  if (!std::isfinite(friction_) || friction_ < 0) ThrowFieldError(f.FieldPath("friction"), "must be 0 or more");
+  if (!std::isfinite(friction_) || friction_ < 0)
+    ThrowFieldError(f.FieldPath("friction"), "must be 0 or more");
   if (!std::isfinite(bounciness_) || bounciness_ < 0 || bounciness_ > 1)
     ThrowFieldError(f.FieldPath("bounciness"), "must be between 0 and 1");
   Changed();
@@ -103,7 +105,8 @@ const char* BadBoxSize(Vec3 s) {
 }  // namespace
 
 void BoxCollider::SetSize(Vec3 s) {
-  if (const char* why = BadBoxSize(s)) return Log::Error(Str("BoxCollider.size ", Show(s), ": ", why, " (", object().Path(), ")"));
+  if (const char* why = BadBoxSize(s))
+    return Log::Error(Str("BoxCollider.size ", Show(s), ": ", why, " (", object().Path(), ")"));
   size_ = s;
   Changed();
 }
@@ -112,11 +115,13 @@ void BoxCollider::Visit(Fields& f) {
   Collider::Visit(f);
   f("size", size_);
   if (f.reading())
-    if (const char* why = BadBoxSize(size_)) ThrowFieldError(f.FieldPath("size"), Str(Show(size_), ": ", why));
+    if (const char* why = BadBoxSize(size_))
+      ThrowFieldError(f.FieldPath("size"), Str(Show(size_), ": ", why));
 }
 
 void SphereCollider::SetRadius(float r) {
-  if (!(r > 0) || !std::isfinite(r)) return Log::Error(Str("SphereCollider.radius ", r, " must be above 0 (", object().Path(), ")"));
+  if (!(r > 0) || !std::isfinite(r))
+    return Log::Error(Str("SphereCollider.radius ", r, " must be above 0 (", object().Path(), ")"));
   radius_ = r;
   Changed();
 }
@@ -129,19 +134,22 @@ void SphereCollider::Visit(Fields& f) {
 }
 
 void CapsuleCollider::SetRadius(float r) {
-  if (!(r > 0) || !std::isfinite(r)) return Log::Error(Str("CapsuleCollider.radius ", r, " must be above 0 (", object().Path(), ")"));
+  if (!(r > 0) || !std::isfinite(r))
+    return Log::Error(Str("CapsuleCollider.radius ", r, " must be above 0 (", object().Path(), ")"));
   radius_ = r;
   Changed();
 }
 
 void CapsuleCollider::SetHeight(float h) {
-  if (!(h >= 0) || !std::isfinite(h)) return Log::Error(Str("CapsuleCollider.height ", h, " must be 0 or more (", object().Path(), ")"));
+  if (!(h >= 0) || !std::isfinite(h))
+    return Log::Error(Str("CapsuleCollider.height ", h, " must be 0 or more (", object().Path(), ")"));
   height_ = h;
   Changed();
 }
 
 void CapsuleCollider::SetDirection(int axis) {
-  if (axis < 0 || axis > 2) return Log::Error(Str("CapsuleCollider.direction ", axis, " must be 0, 1 or 2 (", object().Path(), ")"));
+  if (axis < 0 || axis > 2)
+    return Log::Error(Str("CapsuleCollider.direction ", axis, " must be 0, 1 or 2 (", object().Path(), ")"));
   direction_ = axis;
   Changed();
 }
@@ -150,9 +158,12 @@ void CapsuleCollider::Visit(Fields& f) {
   Collider::Visit(f);
   f("radius", radius_)("height", height_)("direction", direction_);
   if (!f.reading()) return;
-  if (!(radius_ > 0) || !std::isfinite(radius_)) ThrowFieldError(f.FieldPath("radius"), Str(radius_, ": must be above 0"));
-  if (!(height_ >= 0) || !std::isfinite(height_)) ThrowFieldError(f.FieldPath("height"), Str(height_, ": must be 0 or more"));
-  if (direction_ < 0 || direction_ > 2) ThrowFieldError(f.FieldPath("direction"), "must be 0 (X), 1 (Y) or 2 (Z)");
+  if (!(radius_ > 0) || !std::isfinite(radius_))
+    ThrowFieldError(f.FieldPath("radius"), Str(radius_, ": must be above 0"));
+  if (!(height_ >= 0) || !std::isfinite(height_))
+    ThrowFieldError(f.FieldPath("height"), Str(height_, ": must be 0 or more"));
+  if (direction_ < 0 || direction_ > 2)
+    ThrowFieldError(f.FieldPath("direction"), "must be 0 (X), 1 (Y) or 2 (Z)");
 }
 
 namespace {

@@ -51,19 +51,23 @@ void Codec<LayerMask>::Read(const Json& j, LayerMask& v, FieldContext&, const st
     v.value = static_cast<int>(static_cast<unsigned>(bits & 0xffffffffLL));
     return;
   }
-  if (!j.is_array()) ThrowFieldError(field, "expected a layer mask (a number or a list of layers), found " + JsonTypeName(j));
+  if (!j.is_array())
+    ThrowFieldError(field, "expected a layer mask (a number or a list of layers), found " + JsonTypeName(j));
   int mask = 0;
   for (size_t i = 0; i < j.size(); ++i) {
     int layer = -1;
     if (j[i].is_string()) {
       layer = LayerMask::NameToLayer(j[i].get<std::string>());
-      if (layer < 0) ThrowFieldError(field + "[" + std::to_string(i) + "]", "unknown layer \"" + j[i].get<std::string>() + "\"");
+      if (layer < 0)
+        ThrowFieldError(field + "[" + std::to_string(i) + "]",
+                        "unknown layer \"" + j[i].get<std::string>() + "\"");
     } else if (j[i].is_number_integer()) {
       layer = j[i].get<int>();
       if (layer < 0 || layer >= LayerMask::kLayerCount)
         ThrowFieldError(field + "[" + std::to_string(i) + "]", "layer numbers run from 0 to 31");
     } else {
-      ThrowFieldError(field + "[" + std::to_string(i) + "]", "expected a layer name or number, found " + JsonTypeName(j[i]));
+      ThrowFieldError(field + "[" + std::to_string(i) + "]",
+                      "expected a layer name or number, found " + JsonTypeName(j[i]));
     }
     mask |= 1 << layer;
   }

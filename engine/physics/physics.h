@@ -34,7 +34,8 @@ struct Physics {
   static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                       int layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-  static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+  static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                      int layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
                       int layerMask = kDefaultRaycastLayers,
@@ -42,8 +43,9 @@ struct Physics {
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
   }
   // Every collider whose volume meets the sphere, in creation order.
-  static std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, int layerMask = kAllLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static std::vector<Collider*> OverlapSphere(
+      Vec3 centre, float radius, int layerMask = kAllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
   static Vec3 gravity();
   static void SetGravity(Vec3 g);

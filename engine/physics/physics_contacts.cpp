@@ -203,7 +203,8 @@ void SendTo(const ContactEvent& e, Collider& self, Collider& other, Object* body
     }
     col.impulse = flip ? -e.data.impulse : e.data.impulse;
     Rigidbody* mine = self.attachedRigidbody();
-    col.relativeVelocity = (col.rigidbody ? col.rigidbody->velocity() : Vec3{0, 0, 0}) - (mine ? mine->velocity() : Vec3{0, 0, 0});
+    col.relativeVelocity = (col.rigidbody ? col.rigidbody->velocity() : Vec3{0, 0, 0}) -
+                           (mine ? mine->velocity() : Vec3{0, 0, 0});
   }
   Ref<Collider> otherRef(&other);
   for (Object* target : targets) {
@@ -213,7 +214,8 @@ void SendTo(const ContactEvent& e, Collider& self, Collider& other, Object* body
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
     for (auto& ref : list) {
       Behaviour* b = ref.get();
-      if (!b || b->destroying() || !target->activeInHierarchy() || target->destroying() || !otherRef) continue;
+      if (!b || b->destroying() || !target->activeInHierarchy() || target->destroying() || !otherRef)
+        continue;
       switch (e.phase) {
         case ContactEvent::Phase::Enter:
           if (e.pair.trigger)

@@ -68,7 +68,9 @@ void PhysicsScene::ApplyForces(BodyProxy& bp) {
           case ForceMode::Acceleration:
             b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor() * stepDt);
             break;
-          case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor()); break;
+          case ForceMode::VelocityChange:
+            b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor());
+            break;
         }
         break;
       }

@@ -21,12 +21,14 @@ btTransform ShapeTransform(const ColliderProxy& cp) {
 bool Inside(const ColliderProxy& cp, const btVector3& p) {
   if (!cp.shape || !cp.shape->isConvex()) return false;
   btGjkEpaSolver2::sResults res;
-  btScalar d = btGjkEpaSolver2::SignedDistance(p, 0, static_cast<const btConvexShape*>(cp.shape.get()), ShapeTransform(cp), res);
+  btScalar d = btGjkEpaSolver2::SignedDistance(p, 0, static_cast<const btConvexShape*>(cp.shape.get()),
+                                               ShapeTransform(cp), res);
   return d < 0;
 }
 
 bool Accepts(const Collider& c, int mask, bool hitTriggers) {
-  return c.isActiveAndEnabled() && ((mask >> (c.object().layer() & 31)) & 1) && (hitTriggers || !c.isTrigger());
+  return c.isActiveAndEnabled() && ((mask >> (c.object().layer() & 31)) & 1) &&
+         (hitTriggers || !c.isTrigger());
 }
 
 }  // namespace
@@ -40,13 +42,15 @@ Vec3 PhysicsScene::ClosestPoint(const ColliderProxy& cp, Vec3 p) const {
     return glm::clamp(p, FromBt(lo), FromBt(hi));
   }
   btGjkEpaSolver2::sResults res;
-  btScalar d = btGjkEpaSolver2::SignedDistance(ToBt(p), 0, static_cast<const btConvexShape*>(cp.shape.get()), tr, res);
+  btScalar d =
+      btGjkEpaSolver2::SignedDistance(ToBt(p), 0, static_cast<const btConvexShape*>(cp.shape.get()), tr, res);
   if (d <= 0) return p;
   if (d == SIMD_INFINITY) return FromBt(tr.getOrigin());
   return FromBt(res.witnesses[0]);
 }
 
-bool PhysicsScene::Raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, bool hitTriggers, RaycastHit* hit) {
+bool PhysicsScene::Raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, bool hitTriggers,
+                           RaycastHit* hit) {
   Sync(0);
   float len = glm::length(dir);
   if (!(len > 1e-12f) || !std::isfinite(len) || !(maxDistance > 0)) return false;
@@ -71,7 +75,8 @@ bool PhysicsScene::Raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, b
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
       best = cp;
-      normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       return r.m_hitFraction;
     }
   } cb;
@@ -115,8 +120,8 @@ std::vector<Collider*> PhysicsScene::OverlapSphere(Vec3 centre, float radius, in
   broadphase.aabbTest(lo, hi, candidates);
   struct Touch : btCollisionWorld::ContactResultCallback {
     bool hit = false;
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
-                             int, int) override {
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
       hit = true;
       return 0;
     }
@@ -139,7 +144,8 @@ std::vector<Collider*> PhysicsScene::OverlapSphere(Vec3 centre, float radius, in
       for (auto* cp : info->body->solids) test(cp);
     }
   }
-  std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->collider->sequence() < y->collider->sequence(); });
+  std::sort(found.begin(), found.end(),
+            [](auto* x, auto* y) { return x->collider->sequence() < y->collider->sequence(); });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   for (auto* cp : found) out.push_back(cp->collider);
   return out;

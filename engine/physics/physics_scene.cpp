@@ -179,7 +179,8 @@ void PhysicsScene::BuildShape(ColliderProxy& cp) {
         cp.meshIndices = tris;
         cp.meshData = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(tris.size() / 3), cp.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
-            static_cast<int>(cp.meshVertices.size()), &cp.meshVertices[0][0], static_cast<int>(sizeof(btVector3)));
+            static_cast<int>(cp.meshVertices.size()), &cp.meshVertices[0][0],
+            static_cast<int>(sizeof(btVector3)));
         cp.shape = std::make_unique<btBvhTriangleMeshShape>(cp.meshData.get(), true);
         cp.concave = true;
       } else {
@@ -218,7 +219,9 @@ void PhysicsScene::Attach(ColliderProxy& cp, BodyProxy* owner) {
   cp.info.body = owner;
   cp.info.trigger = c.isTrigger();
   cp.info.layer = cp.layer;
-  cp.info.kind = !owner ? BodyKind::Static : owner->rb->isKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
+  cp.info.kind = !owner                     ? BodyKind::Static
+                 : owner->rb->isKinematic() ? BodyKind::Kinematic
+                                            : BodyKind::Dynamic;
   if (owner && !c.isTrigger()) {
     owner->solids.push_back(&cp);
     owner->structureDirty = true;
@@ -232,7 +235,8 @@ void PhysicsScene::Attach(ColliderProxy& cp, BodyProxy* owner) {
   int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   cp.own->setCollisionFlags(flags);
-  if (owner) cp.own->setActivationState(DISABLE_DEACTIVATION);
+  // Static objects never move by themselves: no per-step bounds update (we move them by hand).
+  cp.own->setActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   btTransform tr = WorldTransformOf(cp);
   cp.own->setWorldTransform(tr);
   cp.own->setInterpolationWorldTransform(tr);
@@ -296,7 +300,8 @@ void PhysicsScene::RebuildBody(BodyProxy& bp) {
     b.clearForces();
   }
   int flags = b.getCollisionFlags();
-  flags = kinematic ? (flags | btCollisionObject::CF_KINEMATIC_OBJECT) : (flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+  flags = kinematic ? (flags | btCollisionObject::CF_KINEMATIC_OBJECT)
+                    : (flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
   b.setCollisionFlags(flags);
   if (kinematic)
     b.forceActivationState(DISABLE_DEACTIVATION);
@@ -331,7 +336,8 @@ void PhysicsScene::ApplyBodyProps(BodyProxy& bp) {
   } else {
     float m = rb.mass();
     btVector3 inertia(0, 0, 0);
-    if (b.getCollisionShape() && b.getCollisionShape() != &bp.empty) b.getCollisionShape()->calculateLocalInertia(m, inertia);
+    if (b.getCollisionShape() && b.getCollisionShape() != &bp.empty)
+      b.getCollisionShape()->calculateLocalInertia(m, inertia);
     for (int i = 0; i < 3; ++i)
       if (!std::isfinite(inertia[i]) || inertia[i] <= 0) inertia[i] = 0.1f * m;  // a ball of radius 0.5
     b.setMassProps(m, inertia);
@@ -459,7 +465,8 @@ void PhysicsScene::WriteBack() {
                      [](auto* x, auto* y) { return Depth(x->rb->transform()) < Depth(y->rb->transform()); });
   for (auto* bp : moved) {
     const btTransform& tr = bp->bt->getWorldTransform();
-    bp->rb->transform().SetPositionAndRotation(FromBt(tr.getOrigin()), glm::normalize(FromBt(tr.getRotation())));
+    bp->rb->transform().SetPositionAndRotation(FromBt(tr.getOrigin()),
+                                               glm::normalize(FromBt(tr.getRotation())));
   }
   for (auto* bp : moved) bp->poseVersion = bp->rb->transform().poseVersion();
 }

@@ -19,7 +19,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
   return scene_->Raycast(origin, direction, maxDistance, layerMask, hitTriggers, hit);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, int layerMask, bool hitTriggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, int layerMask,
+                                                   bool hitTriggers) {
   return scene_->OverlapSphere(centre, radius, layerMask, hitTriggers);
 }
 
@@ -57,7 +58,9 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 bool PhysicsWorld::queriesHitTriggers() const { return scene_->queriesHitTriggers; }
 void PhysicsWorld::SetQueriesHitTriggers(bool on) { scene_->queriesHitTriggers = on; }
-void PhysicsWorld::SetSolverIterations(int n) { scene_->dyn.getSolverInfo().m_numIterations = std::max(1, n); }
+void PhysicsWorld::SetSolverIterations(int n) {
+  scene_->dyn.getSolverInfo().m_numIterations = std::max(1, n);
+}
 long long PhysicsWorld::stepCount() const { return scene_->steps; }
 
 AMPERE_SYSTEM(PhysicsWorld, 100);
@@ -67,7 +70,8 @@ AMPERE_SYSTEM(PhysicsWorld, 100);
 namespace {
 
 bool HitTriggers(PhysicsWorld& pw, QueryTriggerInteraction q) {
-  return q == QueryTriggerInteraction::UseGlobal ? pw.queriesHitTriggers() : q == QueryTriggerInteraction::Collide;
+  return q == QueryTriggerInteraction::UseGlobal ? pw.queriesHitTriggers()
+                                                 : q == QueryTriggerInteraction::Collide;
 }
 
 }  // namespace
@@ -78,14 +82,17 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
   return pw && pw->Raycast(origin, direction, maxDistance, layerMask, HitTriggers(*pw, triggers), &hit);
 }
 
-bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
   auto* pw = PhysicsWorld::Current();
   return pw && pw->Raycast(origin, direction, maxDistance, layerMask, HitTriggers(*pw, triggers), nullptr);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, int layerMask, QueryTriggerInteraction triggers) {
+std::vector<Collider*> Physics::OverlapSphere(Vec3 centre, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
   auto* pw = PhysicsWorld::Current();
-  return pw ? pw->OverlapSphere(centre, radius, layerMask, HitTriggers(*pw, triggers)) : std::vector<Collider*>{};
+  return pw ? pw->OverlapSphere(centre, radius, layerMask, HitTriggers(*pw, triggers))
+            : std::vector<Collider*>{};
 }
 
 Vec3 Physics::gravity() {

@@ -27,7 +27,8 @@ class PhysicsWorld final : public System {
 
   void FixedStep(float dt) override;
 
-  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, bool hitTriggers, RaycastHit* hit);
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, bool hitTriggers,
+               RaycastHit* hit);
   std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, int layerMask, bool hitTriggers);
   void SyncTransforms();
 

@@ -34,7 +34,8 @@ void PointerEvents::FrameStart() {
     Ray ray = cam->ScreenPointToRay(in.mousePosition());
     RaycastHit hit;
     float reach = cam->farClipPlane - cam->nearClipPlane;
-    if (pw->Raycast(ray.origin, ray.direction, reach, Physics::kDefaultRaycastLayers, pw->queriesHitTriggers(), &hit)) {
+    if (pw->Raycast(ray.origin, ray.direction, reach, Physics::kDefaultRaycastLayers,
+                    pw->queriesHitTriggers(), &hit)) {
       Rigidbody* rb = hit.collider->attachedRigidbody();
       under = rb ? &rb->object() : &hit.collider->object();
     }

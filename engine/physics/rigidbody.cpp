@@ -33,13 +33,15 @@ void Rigidbody::SetMass(float mass) {
 }
 
 void Rigidbody::SetDrag(float drag) {
-  if (!(drag >= 0) || !std::isfinite(drag)) return Log::Error(Str("Rigidbody.drag ", drag, " must be 0 or more"));
+  if (!(drag >= 0) || !std::isfinite(drag))
+    return Log::Error(Str("Rigidbody.drag ", drag, " must be 0 or more"));
   drag_ = drag;
   Changed(false);
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
-  if (!(drag >= 0) || !std::isfinite(drag)) return Log::Error(Str("Rigidbody.angularDrag ", drag, " must be 0 or more"));
+  if (!(drag >= 0) || !std::isfinite(drag))
+    return Log::Error(Str("Rigidbody.angularDrag ", drag, " must be 0 or more"));
   angularDrag_ = drag;
   Changed(false);
 }
@@ -68,7 +70,9 @@ void Rigidbody::SetVelocity(Vec3 v) {
   if (glm::length(v) > 0) proxy_->bt->activate(true);
 }
 
-Vec3 Rigidbody::angularVelocity() const { return proxy_ ? FromBt(proxy_->bt->getAngularVelocity()) : Vec3{0, 0, 0}; }
+Vec3 Rigidbody::angularVelocity() const {
+  return proxy_ ? FromBt(proxy_->bt->getAngularVelocity()) : Vec3{0, 0, 0};
+}
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
   if (!proxy_ || !Finite(w)) return;
@@ -122,11 +126,15 @@ void Queue(BodyProxy* bp, PendingForce f) {
 
 }  // namespace
 
-void Rigidbody::AddForce(Vec3 force, ForceMode mode) { Queue(proxy_, {PendingForce::Kind::Force, force, {}, 0, 0, mode}); }
+void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+  Queue(proxy_, {PendingForce::Kind::Force, force, {}, 0, 0, mode});
+}
 
 void Rigidbody::AddRelativeForce(Vec3 force, ForceMode mode) { AddForce(rotation() * force, mode); }
 
-void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) { Queue(proxy_, {PendingForce::Kind::Torque, torque, {}, 0, 0, mode}); }
+void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
+  Queue(proxy_, {PendingForce::Kind::Torque, torque, {}, 0, 0, mode});
+}
 
 void Rigidbody::AddRelativeTorque(Vec3 torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
 
@@ -134,7 +142,8 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode) {
   Queue(proxy_, {PendingForce::Kind::ForceAt, force, position, 0, 0, mode});
 }
 
-void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, float upwardsModifier,
+                                  ForceMode mode) {
   if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier)) return;
   Queue(proxy_, {PendingForce::Kind::Explosion, {force, 0, 0}, position, radius, upwardsModifier, mode});
 }
@@ -151,11 +160,13 @@ void Rigidbody::OnNotLive() {
 void Rigidbody::OnFree() { OnNotLive(); }
 
 void Rigidbody::Visit(Fields& f) {
-  f("mass", mass_)("drag", drag_)("angularDrag", angularDrag_)("useGravity", useGravity_)("isKinematic", isKinematic_)(
-      "constraints", constraints_);
+  f("mass", mass_)("drag", drag_)("angularDrag", angularDrag_)("useGravity", useGravity_)(
+      "isKinematic", isKinematic_)("constraints", constraints_);
   if (!f.reading()) return;
-  if (!(mass_ > 0) || !std::isfinite(mass_)) ThrowFieldError(f.FieldPath("mass"), Str(mass_, ": must be above 0"));
-  if (!(drag_ >= 0) || !std::isfinite(drag_)) ThrowFieldError(f.FieldPath("drag"), Str(drag_, ": must be 0 or more"));
+  if (!(mass_ > 0) || !std::isfinite(mass_))
+    ThrowFieldError(f.FieldPath("mass"), Str(mass_, ": must be above 0"));
+  if (!(drag_ >= 0) || !std::isfinite(drag_))
+    ThrowFieldError(f.FieldPath("drag"), Str(drag_, ": must be 0 or more"));
   if (!(angularDrag_ >= 0) || !std::isfinite(angularDrag_))
     ThrowFieldError(f.FieldPath("angularDrag"), Str(angularDrag_, ": must be 0 or more"));
   Changed(true);

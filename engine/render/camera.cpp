@@ -54,8 +54,9 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * math::kDeg2Rad * 0.5f);
   float halfW = halfH * aspect();
   Vec2 ndc = orthographic ? Vec2{local.x / halfW, local.y / halfH}
-                          : (std::fabs(local.z) > 1e-6f ? Vec2{local.x / (local.z * halfW), local.y / (local.z * halfH)}
-                                                        : Vec2{0, 0});
+                          : (std::fabs(local.z) > 1e-6f
+                                 ? Vec2{local.x / (local.z * halfW), local.y / (local.z * halfH)}
+                                 : Vec2{0, 0});
   return {(ndc.x + 1) * 0.5f, (ndc.y + 1) * 0.5f, local.z};
 }
 
@@ -63,7 +64,8 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
   float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * math::kDeg2Rad * 0.5f);
   float halfW = halfH * aspect();
   Vec2 ndc{v.x * 2 - 1, v.y * 2 - 1};
-  Vec3 local = orthographic ? Vec3{ndc.x * halfW, ndc.y * halfH, v.z} : Vec3{ndc.x * halfW * v.z, ndc.y * halfH * v.z, v.z};
+  Vec3 local = orthographic ? Vec3{ndc.x * halfW, ndc.y * halfH, v.z}
+                            : Vec3{ndc.x * halfW * v.z, ndc.y * halfH * v.z, v.z};
   return transform().position() + transform().TransformDirection(local);
 }
 
@@ -86,9 +88,11 @@ void Camera::Visit(Fields& f) {
   f("fieldOfView", fieldOfView)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)(
       "orthographic", orthographic)("orthographicSize", orthographicSize);
   if (!f.reading()) return;
-  if (!(fieldOfView > 0 && fieldOfView < 180)) ThrowFieldError(f.FieldPath("fieldOfView"), "must be between 0 and 180 degrees");
+  if (!(fieldOfView > 0 && fieldOfView < 180))
+    ThrowFieldError(f.FieldPath("fieldOfView"), "must be between 0 and 180 degrees");
   if (!(nearClipPlane > 0)) ThrowFieldError(f.FieldPath("nearClipPlane"), "must be above 0");
-  if (!(farClipPlane > nearClipPlane)) ThrowFieldError(f.FieldPath("farClipPlane"), "must be beyond the near plane");
+  if (!(farClipPlane > nearClipPlane))
+    ThrowFieldError(f.FieldPath("farClipPlane"), "must be beyond the near plane");
   if (!(orthographicSize > 0)) ThrowFieldError(f.FieldPath("orthographicSize"), "must be above 0");
 }
 

@@ -45,10 +45,10 @@ TEST(Bodies, ExplosionDirectionAndFallOff) {
   World& w = tw.world();
   Vec3 centre{0, 0, 0};
   // Unit boxes: the closest faces are 0.5 nearer than their centres.
-  Rigidbody* near = FreeBody(w, "Near", {0, 0, 3.5f});      // closest point 3 away
-  Rigidbody* far = FreeBody(w, "Far", {-7.5f, 0, 0});       // 7 away
+  Rigidbody* near = FreeBody(w, "Near", {0, 0, 3.5f});         // closest point 3 away
+  Rigidbody* far = FreeBody(w, "Far", {-7.5f, 0, 0});          // 7 away
   Rigidbody* outside = FreeBody(w, "Outside", {0, 10.5f, 0});  // 10 away, radius 10
-  Rigidbody* onTop = FreeBody(w, "OnTop", {0, 0.2f, 0});    // centre inside it
+  Rigidbody* onTop = FreeBody(w, "OnTop", {0, 0.2f, 0});       // centre inside it
   Steps(tw, 1);
   for (auto* rb : {near, far, outside, onTop}) rb->AddExplosionForce(500, centre, 10);
   Steps(tw, 1);

@@ -1,5 +1,6 @@
 // Trigger and collision contacts: order and counts of enter / stay / exit, delivery to body
 // owners, and contacts ended by disabling, destroying or switching a collider mid-callback.
+#include "engine/physics/trigger_counter.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace ampere::testing {
@@ -29,8 +30,10 @@ TEST(Contacts, TriggerEnterStayExitOncePerStepOnBothSides) {
         lastInside = StepCount(tw);
       }
   }
-  EXPECT_EQ(Milestones(log, "Zone:"), (std::vector<std::string>{"Zone:TriggerEnter:Ball", "Zone:TriggerExit:Ball"}));
-  EXPECT_EQ(Milestones(log, "Ball:"), (std::vector<std::string>{"Ball:TriggerEnter:Zone", "Ball:TriggerExit:Zone"}));
+  EXPECT_EQ(Milestones(log, "Zone:"),
+            (std::vector<std::string>{"Zone:TriggerEnter:Ball", "Zone:TriggerExit:Ball"}));
+  EXPECT_EQ(Milestones(log, "Ball:"),
+            (std::vector<std::string>{"Ball:TriggerEnter:Zone", "Ball:TriggerExit:Zone"}));
   ASSERT_GT(firstInside, 0);
   int stays = Count(log, "Zone:TriggerStay:Ball");
   EXPECT_EQ(stays, lastInside - firstInside) << "a stay on every step after the enter";
@@ -119,14 +122,20 @@ TEST_P(EndedInCallback, ExitsOnceAndNothingStale) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contacts, EndedInCallback,
-    ::testing::Values(
-        MidCallbackCase{"DisableOwnCollider",
-                        [](World&, Recorder& self, Collider&) { self.object().GetComponent<Collider>()->SetEnabled(false); }},
-        MidCallbackCase{"DisableOther", [](World&, Recorder&, Collider& other) { other.SetEnabled(false); }},
-        MidCallbackCase{"DestroySelf", [](World& w, Recorder& self, Collider&) { w.Destroy(&self.object()); }},
-        MidCallbackCase{"DeactivateSelf", [](World&, Recorder& self, Collider&) { self.object().SetActive(false); }},
-        MidCallbackCase{"ZoneBecomesSolid",
-                        [](World&, Recorder& self, Collider&) { self.object().GetComponent<Collider>()->SetIsTrigger(false); }}),
+    ::testing::Values(MidCallbackCase{"DisableOwnCollider",
+                                      [](World&, Recorder& self, Collider&) {
+                                        self.object().GetComponent<Collider>()->SetEnabled(false);
+                                      }},
+                      MidCallbackCase{"DisableOther",
+                                      [](World&, Recorder&, Collider& other) { other.SetEnabled(false); }},
+                      MidCallbackCase{"DestroySelf",
+                                      [](World& w, Recorder& self, Collider&) { w.Destroy(&self.object()); }},
+                      MidCallbackCase{"DeactivateSelf", [](World&, Recorder& self,
+                                                           Collider&) { self.object().SetActive(false); }},
+                      MidCallbackCase{"ZoneBecomesSolid",
+                                      [](World&, Recorder& self, Collider&) {
+                                        self.object().GetComponent<Collider>()->SetIsTrigger(false);
+                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Destroying the other object in a collision callback: the survivor gets its exit once, when the
@@ -157,6 +166,46 @@ TEST(Contacts, DestroyOtherDuringCollisionCallback) {
     EXPECT_EQ(Count(log, "Floor:CollisionExit:" + n), 1);
     EXPECT_EQ(Count(log, "Floor:CollisionStay:" + n), 0);
   }
+}
+
+}  // namespace
+}  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+// Layers set apart in the collision matrix neither collide nor report.
+TEST(Contacts, LayerMatrixSeparatesLayers) {
+  TestWorld tw;
+  std::vector<std::string> log;
+  Physics::IgnoreLayerCollision(8, 9);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+  Object* floor = Make(tw.world(), "Floor", {0, 0, 0});
+  Box(floor, {10, 1, 10});
+  floor->SetLayer(9);
+  Record(floor, log);
+  Object* ghost = Make(tw.world(), "Ghost", {0, 2, 0});
+  Ball(ghost, 0.25f);
+  ghost->AddComponent<Rigidbody>();
+  ghost->SetLayer(8);
+  Object* ball = Make(tw.world(), "Ball", {2, 2, 0});
+  Ball(ball, 0.25f);
+  ball->AddComponent<Rigidbody>();
+  Steps(tw, 60);
+  EXPECT_LT(ghost->transform().position().y, -1) << "fell through";
+  EXPECT_NEAR(ball->transform().position().y, 0.75f, 0.02f);
+  EXPECT_EQ(Count(log, "Floor:CollisionEnter:Ghost"), 0);
+  EXPECT_EQ(Count(log, "Floor:CollisionEnter:Ball"), 1);
+}
+
+// The shipped demo: balls dropped into a box are counted by the trigger at its bottom.
+TEST(Contacts, DemoSceneCountsTheBallsInTheBox) {
+  TestWorld tw;
+  ASSERT_TRUE(tw.OpenSceneFile("scenes/physics_demo.json"));
+  tw.StepSeconds(4);
+  auto* counter = tw.Get<TriggerCounter>("Box/Basket");
+  ASSERT_TRUE(counter);
+  EXPECT_EQ(counter->count, 30) << "the two strays outside the box are not counted";
 }
 
 }  // namespace

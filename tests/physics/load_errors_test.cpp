@@ -35,7 +35,8 @@ TEST(LoadErrors, BadPhysicsFieldsNameTheField) {
 
 TEST(LoadErrors, AuthoredBodiesLoadAndSimulate) {
   TestWorld tw;
-  std::string error = Load(tw, R"({"type": "Rigidbody", "mass": 2, "constraints": ["FreezePositionX", "FreezeRotation"]},
+  std::string error =
+      Load(tw, R"({"type": "Rigidbody", "mass": 2, "constraints": ["FreezePositionX", "FreezeRotation"]},
       {"type": "BoxCollider", "size": [1, 0, 1], "isTrigger": true},
       {"type": "MeshCollider", "convex": true, "vertices": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "triangles": [0,1,2, 0,2,3, 0,3,1, 1,3,2]})");
   ASSERT_EQ(error, "");

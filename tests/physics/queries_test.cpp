@@ -29,7 +29,8 @@ TEST(Queries, RaycastClosestHitMasksAndLength) {
   EXPECT_EQ(hit.collider->object().name(), "Zone") << "triggers are hit unless told otherwise";
 
   int allButNear = ~(1 << 8);
-  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, Physics::kInfinity, allButNear, QueryTriggerInteraction::Ignore));
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, Physics::kInfinity, allButNear,
+                               QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.collider->object().name(), "Far");
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.4f, 1 << 8)) << "too short";
   EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.6f, 1 << 8));
@@ -90,10 +91,16 @@ TEST(Queries, OverlapSphereFindsEveryColliderItMeets) {
     for (auto* c : cs) out.push_back(c->object().name());
     return out;
   };
-  EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2)), (std::vector<std::string>{"A", "B", "Arm", "OtherLayer"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2)),
+            (std::vector<std::string>{"A", "B", "Arm", "OtherLayer"}));
   EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2, ~(1 << 9), QueryTriggerInteraction::Ignore)),
             (std::vector<std::string>{"A", "Arm"}));
   EXPECT_TRUE(Physics::OverlapSphere({0, -50, 0}, 3).empty());
+
+  // Scaling an object scales its shape.
+  far->transform().SetLocalScale({1, 1, 13});  // face now at 1.95
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2, 1)),
+            (std::vector<std::string>{"A", "B", "Far", "Arm"}));
 }
 
 TEST(Queries, CameraRaysThroughScreenPoints) {

@@ -20,9 +20,14 @@ bool HasBehaviour(const Object& o) {
   return false;
 }
 
-bool Listens(const ColliderProxy& cp) {
-  if (HasBehaviour(cp.collider->object())) return true;
-  return cp.body && &cp.body->rb->object() != &cp.collider->object() && HasBehaviour(cp.body->rb->object());
+bool Listens(ColliderProxy& cp, long long step) {
+  if (cp.listenStep != step) {
+    cp.listenStep = step;
+    cp.listens =
+        HasBehaviour(cp.collider->object()) ||
+        (cp.body && &cp.body->rb->object() != &cp.collider->object() && HasBehaviour(cp.body->rb->object()));
+  }
+  return cp.listens;
 }
 
 bool Usable(const Collider* c) { return c && c->isActiveAndEnabled() && !c->object().destroying(); }
@@ -59,6 +64,7 @@ void PhysicsScene::GatherAndDispatch() {
       ColliderProxy* pa = Resolve(m->getBody0(), pt.m_index0);
       ColliderProxy* pb = Resolve(m->getBody1(), pt.m_index1);
       if (!pa || !pb || pa == pb) continue;
+      if (!Listens(*pa, steps) && !Listens(*pb, steps)) continue;
       Collider* ca = pa->collider;
       Collider* cb = pb->collider;
       if (!Usable(ca) || !Usable(cb)) continue;
@@ -67,7 +73,6 @@ void PhysicsScene::GatherAndDispatch() {
       if (trigger ? !(pa->body || pb->body)
                   : !(pa->info.kind == BodyKind::Dynamic || pb->info.kind == BodyKind::Dynamic))
         continue;
-      if (!Listens(*pa) && !Listens(*pb)) continue;
       // Normal on B points towards A; keep the pair ordered by creation.
       Vec3 normal = FromBt(pt.m_normalWorldOnB);
       if (ca->sequence() > cb->sequence()) {

@@ -129,9 +129,13 @@ void PhysicsScene::BodyChanged(Rigidbody& rb, bool structure) {
 }
 
 BodyProxy* PhysicsScene::FindOwner(Collider& c) const {
+  static const ComponentType& rigidbodyType = ComponentTypes::Of<Rigidbody>();  // final: the exact type
   for (Transform* t = &c.transform(); t; t = t->parent()) {
     for (auto& comp : t->object().components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->proxy_) return rb->proxy_;
+      if (&comp->type() == &rigidbodyType) {
+        auto* rb = static_cast<Rigidbody*>(comp.get());
+        if (rb->proxy_) return rb->proxy_;
+      }
   }
   return nullptr;
 }
@@ -205,9 +209,28 @@ btTransform PhysicsScene::WorldTransformOf(const ColliderProxy& cp) const {
 
 void PhysicsScene::PlaceOwn(ColliderProxy& cp) {
   btTransform tr = WorldTransformOf(cp);
+  bool wakes = !cp.body && !cp.info.trigger;
+  btVector3 lo0, hi0;
+  if (wakes) cp.own->getCollisionShape()->getAabb(cp.own->getWorldTransform(), lo0, hi0);
   cp.own->setWorldTransform(tr);
   cp.own->setInterpolationWorldTransform(tr);
   dyn.updateSingleAabb(cp.own.get());
+  if (!wakes) return;
+  // Bodies asleep on moved static geometry must not stay hanging in the air.
+  btVector3 lo1, hi1;
+  cp.own->getCollisionShape()->getAabb(tr, lo1, hi1);
+  lo0.setMin(lo1);
+  hi0.setMax(hi1);
+  btVector3 pad(0.05f, 0.05f, 0.05f);
+  struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (auto* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject() && !b->isActive())
+        b->activate(true);
+      return true;
+    }
+  } waker;
+  broadphase.aabbTest(lo0 - pad, hi0 + pad, waker);
 }
 
 void PhysicsScene::Attach(ColliderProxy& cp, BodyProxy* owner) {

@@ -47,6 +47,8 @@ struct ColliderProxy {
   Vec3 builtScale{1, 1, 1};
   btTransform localToBody;  // compound children
   int childIndex = -1;
+  long long listenStep = -1;  // the step `listens` was worked out for
+  bool listens = false;       // a behaviour would hear of its contacts
 };
 
 struct PendingForce {

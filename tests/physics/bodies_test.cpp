@@ -208,3 +208,25 @@ TEST(Bodies, Deterministic) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+// A body asleep on static geometry wakes when that geometry moves away (a turned maze).
+TEST(Bodies, MovingStaticGeometryWakesSleepers) {
+  TestWorld tw;
+  World& w = tw.world();
+  Object* shelf = Make(w, "Shelf", {0, -0.5f, 0});
+  Box(shelf, {4, 1, 4});
+  Object* o = Make(w, "Box", {0, 0.5f, 0});
+  Box(o, {1, 1, 1});
+  auto* rb = o->AddComponent<Rigidbody>();
+  Steps(tw, 200);
+  ASSERT_TRUE(rb->IsSleeping());
+  shelf->transform().SetEulerAngles({0, 0, 40});
+  Steps(tw, 100);
+  EXPECT_LT(o->transform().position().y, -1) << "slid off";
+}
+
+}  // namespace
+}  // namespace ampere::testing

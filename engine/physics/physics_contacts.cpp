@@ -152,8 +152,14 @@ void PhysicsScene::GatherAndDispatch() {
     if (e.phase != ContactEvent::Phase::Exit) {
       auto it = contacts.find(e.key);
       if (it == contacts.end() || it->second.trigger != e.pair.trigger) continue;  // ended meanwhile
-      if (!Usable(e.pair.a.get()) || !Usable(e.pair.b.get())) {
-        EndContactsOf(!Usable(e.pair.a.get()) && e.pair.a ? *e.pair.a : *e.pair.b);
+      Collider* a = e.pair.a.get();
+      Collider* b = e.pair.b.get();
+      if (!a || !b) {
+        contacts.erase(it);
+        continue;
+      }
+      if (!Usable(a) || !Usable(b)) {
+        EndContactsOf(Usable(a) ? *b : *a);
         FlushExits();
         continue;
       }

@@ -80,10 +80,11 @@ void PhysicsScene::Add(Collider& c) {
 void PhysicsScene::Remove(Collider& c) {
   ColliderProxy* cp = c.proxy_;
   if (!cp) return;
-  EndContactsOf(c);
+  // Out of the simulation first: the exits below run game code, which may come back here.
   Detach(*cp);
   c.proxy_ = nullptr;
   colliders.erase(std::find_if(colliders.begin(), colliders.end(), [cp](auto& p) { return p.get() == cp; }));
+  EndContactsOf(c);
 }
 
 void PhysicsScene::Add(Rigidbody& rb) {

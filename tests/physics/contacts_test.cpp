@@ -210,3 +210,42 @@ TEST(Contacts, DemoSceneCountsTheBallsInTheBox) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+// Exits that switch off more colliders: each pair still ends exactly once.
+TEST(Contacts, ExitHandlersEndingMoreContacts) {
+  TestWorld tw;
+  World& w = tw.world();
+  std::vector<std::string> log;
+  Object* zone = Make(w, "Zone", {0, 0, 0});
+  Box(zone, {6, 2, 6}, true);
+  auto* rec = Record(zone, log);
+  std::vector<Object*> balls;
+  for (int i = 0; i < 3; ++i) {
+    Object* b = Make(w, "Ball" + std::to_string(i), {i - 1.0f, 0, 0});
+    Ball(b, 0.25f);
+    b->AddComponent<Rigidbody>()->SetUseGravity(false);
+    Record(b, log);
+    balls.push_back(b);
+  }
+  rec->react = [&](Recorder& self, const std::string& event, Collider& other) {
+    if (event == "TriggerEnter" && other.object().name() == "Ball0") other.SetEnabled(false);
+    if (event == "TriggerExit" && other.object().name() == "Ball0") {
+      balls[1]->GetComponent<Collider>()->SetEnabled(false);
+      self.object().GetComponent<Collider>()->SetEnabled(false);
+      w.Destroy(balls[2]);
+    }
+  };
+  Steps(tw, 10);
+  for (int i = 0; i < 3; ++i) {
+    std::string n = "Ball" + std::to_string(i);
+    EXPECT_EQ(Count(log, "Zone:TriggerExit:" + n), Count(log, "Zone:TriggerEnter:" + n)) << n;
+    EXPECT_LE(Count(log, "Zone:TriggerExit:" + n), 1) << n;
+  }
+  EXPECT_EQ(Count(log, "Zone:TriggerExit:Ball0"), 1);
+}
+
+}  // namespace
+}  // namespace ampere::testing

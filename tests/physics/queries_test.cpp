@@ -69,6 +69,21 @@ TEST(Queries, RaycastNormalReflects) {
   EXPECT_NEAR(hit.distance, 5, 1e-3);
 }
 
+// Two triangles with a gap between them: a ray through the gap misses the exact mesh and hits
+// its hull once the mesh is switched to convex.
+TEST(Queries, MeshSwitchedToConvexFillsItsHull) {
+  TestWorld tw;
+  Object* o = Make(tw.world(), "Mesh", {0, 0, 0});
+  auto* mesh = o->AddComponent<MeshCollider>();
+  ASSERT_TRUE(mesh->SetMesh({{-3, 0, -1}, {-2, 0, -1}, {-2, 0, 1}, {2, 0, -1}, {3, 0, -1}, {2, 0, 1}},
+                            {0, 1, 2, 3, 4, 5}));
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+  EXPECT_TRUE(Physics::Raycast({-2.2f, 5, -0.5f}, {0, -1, 0}));
+  mesh->SetConvex(true);
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+  EXPECT_FALSE(mesh->SetMesh({{0, 0, 0}}, {0, 1, 2})) << "indices outside the vertices are refused";
+}
+
 TEST(Queries, OverlapSphereFindsEveryColliderItMeets) {
   TestWorld tw;
   World& w = tw.world();

@@ -34,7 +34,9 @@ class ScriptPlayer {
  public:
   ScriptPlayer(World& world, std::vector<ScriptCommand> commands);
   void Update();
-  bool finished() const { return next_ >= commands_.size() && !gesture_; }
+  bool finished() const {
+    return next_ >= commands_.size() && !gesture_ && !releaseNextFrame_ && keyUpNextFrame_.empty() && waitUntil_ < 0;
+  }
   int failures() const { return failures_; }
 
   // `click PATH` presses a UI control; the UI module installs the handler. It returns false

@@ -110,20 +110,28 @@ void World::Adopt(Object& o, Scene& scene) {
 }
 
 Object* World::CreateObject(std::string name, Transform* parent) {
-  auto owned = std::make_unique<Object>(std::move(name));
-  Object* o = owned.get();
+  std::vector<std::unique_ptr<Object>> one;
+  one.push_back(std::make_unique<Object>(std::move(name)));
+  return AdoptTree(std::move(one), parent);
+}
+
+Object* World::AdoptTree(std::vector<std::unique_ptr<Object>> objects, Transform* parent) {
+  Object* root = objects.front().get();  // parents come before their children
   Scene& scene = parent && parent->object().scene() ? *parent->object().scene() : *active_;
-  Adopt(*o, scene);
-  pool_.push_back(std::move(owned));
-  if (parent) {
-    o->transform_.parent_ = parent;
-    parent->children_.push_back(&o->transform_);
-  } else {
-    scene.roots_.push_back(o);
+  for (auto& o : objects) {
+    Adopt(*o, scene);
+    pool_.push_back(std::move(o));
   }
-  o->transform_.MarkDirty();
-  OnActiveChanged(*o);
-  return o;
+  if (parent) {
+    // The root keeps its local pose under the new parent, as an authored child would.
+    root->transform_.parent_ = parent;
+    parent->children_.push_back(&root->transform_);
+  } else {
+    scene.roots_.push_back(root);
+  }
+  root->transform_.MarkDirty();
+  OnActiveChanged(*root);
+  return root;
 }
 
 void World::MoveToScene(Object& object, Scene& scene) {
@@ -171,24 +179,7 @@ Object* World::Instantiate(const Template& tmpl, Transform* parent) {
     Log::Error(error);
     return nullptr;
   }
-  Object* root = tree.roots.front();
-  Scene& scene = parent && parent->object().scene() ? *parent->object().scene() : *active_;
-  std::vector<Behaviour*> woke;
-  for (auto& o : tree.objects) {
-    Adopt(*o, scene);
-    pool_.push_back(std::move(o));
-  }
-  if (parent) {
-    // Keep the template's local pose under the new parent, as an authored child would.
-    root->transform_.parent_ = parent;
-    parent->children_.push_back(&root->transform_);
-  } else {
-    scene.roots_.push_back(root);
-  }
-  root->transform_.MarkDirty();
-  RefreshLive(*root, woke);
-  WakeAndEnable(woke);
-  return root;
+  return AdoptTree(std::move(tree.objects), parent);
 }
 
 Object* World::Instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {

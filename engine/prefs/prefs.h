@@ -30,6 +30,8 @@ class PrefStore {
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
 
+  // A read of a key stored with another type returns the default (no conversion), as for an
+  // absent key; a write replaces the key's value and type.
   int GetInt(const std::string& key, int defaultValue = 0) const;
   float GetFloat(const std::string& key, float defaultValue = 0) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
@@ -40,17 +42,25 @@ class PrefStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Commits pending writes now. Returns false (after logging why) when they could not be
-  // written; they stay pending and are retried at the next commit.
+  // Commits pending writes now and syncs them to the disk. Returns false (after logging why) when they could
+  // not be written; they stay pending and are retried at the next commit.
   bool Save();
-  // Called by the engine at the end of every frame.
-  void EndFrame() { Save(); }
+  // Called by the engine at the end of every frame: commits the frame's writes in one
+  // transaction, kept if the process dies (not synced, so a frame never waits for the disk).
+  // While the file cannot be written it retries at most once a second.
+  void EndFrame();
 
   std::vector<PrefEntry> All() const;  // sorted by key
   const std::filesystem::path& file() const;
   bool healthy() const;  // false while the file cannot be written
+  bool pending() const;  // true while some writes are not committed yet
 
-  // The store the game's Prefs calls reach (set by the engine or a test).
+  // A number no other store of this process has: tells a reopened store from the one before
+  // it, even at the same address.
+  unsigned long long serial() const;
+
+  // The store the game's Prefs calls reach (set by the engine or a test). A store clears the slot
+  // when it is destroyed while current.
   static PrefStore* current();
   static void SetCurrent(PrefStore* store);
 
@@ -59,7 +69,8 @@ class PrefStore {
   std::unique_ptr<Impl> impl_;
 };
 
-// The game's view of the current store (the engine's preference calls).
+// The game's view of the current store (the engine's preference calls). With no current store,
+// reads return their defaults and every write logs an error naming the key.
 struct Prefs {
   static int GetInt(const std::string& key, int defaultValue = 0);
   static float GetFloat(const std::string& key, float defaultValue = 0);

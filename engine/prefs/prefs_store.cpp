@@ -1,0 +1,437 @@
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <map>
+#include <mutex>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+
+namespace ampere {
+namespace {
+
+std::atomic<PrefStore*> g_current{nullptr};
+std::atomic<unsigned long long> g_nextSerial{1};
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " ival INTEGER, fval REAL, sval BLOB)";
+
+int TypeCode(PrefType type) {
+  switch (type) {
+    case PrefType::Int: return 0;
+    case PrefType::Float: return 1;
+    case PrefType::String: return 2;
+  }
+  return 0;
+}
+
+std::optional<PrefType> TypeFromCode(long long code) {
+  switch (code) {
+    case 0: return PrefType::Int;
+    case 1: return PrefType::Float;
+    case 2: return PrefType::String;
+  }
+  return std::nullopt;
+}
+
+// A prepared statement that finalises itself.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool ok() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_ERROR;
+};
+
+bool Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace
+
+struct PrefStore::Impl {
+  std::filesystem::path file;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* del = nullptr;
+  bool fullSync = false;
+  unsigned long long serial = g_nextSerial.fetch_add(1);
+  mutable std::mutex mutex;
+  std::map<std::string, PrefEntry> values;
+  // Writes not yet committed: an entry to write, or nullopt for a deletion.
+  std::map<std::string, std::optional<PrefEntry>> pending;
+  bool pendingDeleteAll = false;
+  bool healthy = true;
+  std::chrono::steady_clock::time_point lastFailedCommit{};
+
+  ~Impl() { Close(); }
+
+  void Close() {
+    sqlite3_finalize(put);
+    sqlite3_finalize(del);
+    put = del = nullptr;
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  std::string DbError() const { return db ? sqlite3_errmsg(db) : "cannot open the file"; }
+
+  // Opens the file and checks it. Returns false when the file cannot be opened or written; sets
+  // `corrupt` when it opened but is not a sound database.
+  bool OpenDb(bool& corrupt) {
+    corrupt = false;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+      Close();
+      return false;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    {
+      Statement check(db, "PRAGMA quick_check");
+      int step = check.ok() ? sqlite3_step(check.get()) : sqlite3_errcode(db);
+      if (step != SQLITE_ROW) {
+        int code = sqlite3_errcode(db) & 0xff;
+        corrupt = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+        Close();
+        return false;
+      }
+      const unsigned char* text = sqlite3_column_text(check.get(), 0);
+      if (!text || std::string(reinterpret_cast<const char*>(text)) != "ok") {
+        corrupt = true;
+        Close();
+        return false;
+      }
+    }
+    // WAL: a commit is one append to the log, kept when the process dies. Frame commits do not
+    // sync it (a frame's fsync would stall the main thread); explicit saves do (SetSync).
+    fullSync = false;
+    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
+        !Exec(db, kSchema) ||
+        sqlite3_prepare_v2(
+            db, "INSERT OR REPLACE INTO prefs (key, type, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5)", -1,
+            &put, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) != SQLITE_OK) {
+      int code = sqlite3_errcode(db) & 0xff;
+      corrupt = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+      Close();
+      return false;
+    }
+    return true;
+  }
+
+  void MoveAside() {
+    long long now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::filesystem::path aside = file;
+    aside += ".corrupt-" + std::to_string(now);
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+      Log::Error(
+          Str("PrefStore: could not move the corrupt store ", file.string(), " aside: ", ec.message()));
+      std::filesystem::remove(file, ec);
+    }
+    // The journal files belong to the broken database; keep the log with it, drop the index.
+    for (const char* suffix : {"-wal", "-journal"}) {
+      std::filesystem::path side = file;
+      side += suffix;
+      if (std::filesystem::exists(side, ec)) {
+        std::filesystem::path sideAside = aside;
+        sideAside += suffix;
+        std::filesystem::rename(side, sideAside, ec);
+      }
+    }
+    std::filesystem::path shm = file;
+    shm += "-shm";
+    std::filesystem::remove(shm, ec);
+    Log::Error(Str("PrefStore: the preference store ", file.string(), " is corrupt; moved it to ",
+                   aside.string(), " and started a fresh store with defaults"));
+  }
+
+  void Open() {
+    bool corrupt = false;
+    if (OpenDb(corrupt)) {
+      Load();
+      return;
+    }
+    if (corrupt) {
+      MoveAside();
+      if (OpenDb(corrupt)) return;
+    }
+    healthy = false;
+    Log::Error(Str("PrefStore: cannot open the preference store ", file.string(),
+                   "; values are kept in memory until it can be written"));
+  }
+
+  void Load() {
+    Statement rows(db, "SELECT key, type, ival, fval, sval FROM prefs");
+    if (!rows.ok()) {
+      Log::Error(Str("PrefStore: cannot read ", file.string(), ": ", DbError()));
+      return;
+    }
+    while (sqlite3_step(rows.get()) == SQLITE_ROW) {
+      sqlite3_stmt* s = rows.get();
+      const char* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      auto type = TypeFromCode(sqlite3_column_int64(s, 1));
+      if (!key || !type) {
+        Log::Warning(Str("PrefStore: skipping a malformed row in ", file.string()));
+        continue;
+      }
+      PrefEntry e{key, *type};
+      e.intValue = sqlite3_column_int64(s, 2);
+      e.floatValue = sqlite3_column_double(s, 3);
+      const void* blob = sqlite3_column_blob(s, 4);
+      int bytes = sqlite3_column_bytes(s, 4);
+      if (blob) e.stringValue.assign(static_cast<const char*>(blob), static_cast<size_t>(bytes));
+      values[e.key] = std::move(e);
+    }
+  }
+
+  bool SetSync(bool full) {
+    if (full == fullSync) return true;
+    if (!Exec(db, full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")) return false;
+    fullSync = full;
+    return true;
+  }
+
+  bool WritePending(bool durable) {
+    if (!SetSync(durable) || !Exec(db, "BEGIN IMMEDIATE")) {
+      Log::Error(Str("PrefStore: could not write the preference store ", file.string(), ": ", DbError(), " (",
+                     pending.size(), " changes kept and retried at the next save)"));
+      return false;
+    }
+    bool ok = true;
+    if (pendingDeleteAll) ok = Exec(db, "DELETE FROM prefs");
+    for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
+      const std::string& key = it->first;
+      sqlite3_stmt* s = it->second ? put : del;
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+      sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+      if (const auto& e = it->second) {
+        sqlite3_bind_int(s, 2, TypeCode(e->type));
+        if (e->type == PrefType::Int) sqlite3_bind_int64(s, 3, e->intValue);
+        if (e->type == PrefType::Float) sqlite3_bind_double(s, 4, e->floatValue);
+        if (e->type == PrefType::String)
+          sqlite3_bind_blob(s, 5, e->stringValue.data(), static_cast<int>(e->stringValue.size()),
+                            SQLITE_TRANSIENT);
+      }
+      ok = sqlite3_step(s) == SQLITE_DONE;
+      sqlite3_reset(s);
+    }
+    if (ok && Exec(db, "COMMIT")) return true;
+    std::string why = DbError();
+    Exec(db, "ROLLBACK");
+    Log::Error(Str("PrefStore: could not write the preference store ", file.string(), ": ", why, " (",
+                   pending.size(), " changes kept and retried at the next save)"));
+    return false;
+  }
+
+  // `durable`: synced to the disk, so it also survives power loss (explicit saves); frame
+  // commits survive the process dying.
+  bool Commit(bool durable) {
+    if (pending.empty() && !pendingDeleteAll) return true;
+    if (!db) {
+      bool corrupt = false;
+      if (!OpenDb(corrupt)) {
+        Log::Error(Str("PrefStore: cannot open the preference store ", file.string(), " to save (",
+                       pending.size(), " changes kept and retried at the next save)"));
+        healthy = false;
+        lastFailedCommit = std::chrono::steady_clock::now();
+        return false;
+      }
+    }
+    if (!WritePending(durable)) {
+      healthy = false;
+      lastFailedCommit = std::chrono::steady_clock::now();
+      return false;
+    }
+    pending.clear();
+    pendingDeleteAll = false;
+    healthy = true;
+    return true;
+  }
+
+  void Put(PrefEntry e) {
+    std::lock_guard lock(mutex);
+    pending[e.key] = e;
+    values[e.key] = std::move(e);
+  }
+};
+
+PrefStore::PrefStore(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) {
+  impl_->file = file;
+  impl_->Open();
+}
+
+PrefStore::~PrefStore() {
+  PrefStore* self = this;
+  g_current.compare_exchange_strong(self, nullptr);
+  std::lock_guard lock(impl_->mutex);
+  impl_->Commit(true);
+}
+
+int PrefStore::GetInt(const std::string& key, int defaultValue) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end() || it->second.type != PrefType::Int) return defaultValue;
+  long long v = it->second.intValue;
+  return static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+}
+
+float PrefStore::GetFloat(const std::string& key, float defaultValue) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end() || it->second.type != PrefType::Float) return defaultValue;
+  return static_cast<float>(it->second.floatValue);
+}
+
+std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end() || it->second.type != PrefType::String) return defaultValue;
+  return it->second.stringValue;
+}
+
+void PrefStore::SetInt(const std::string& key, int value) {
+  PrefEntry e{key, PrefType::Int};
+  e.intValue = value;
+  impl_->Put(std::move(e));
+}
+
+void PrefStore::SetFloat(const std::string& key, float value) {
+  PrefEntry e{key, PrefType::Float};
+  e.floatValue = value;
+  impl_->Put(std::move(e));
+}
+
+void PrefStore::SetString(const std::string& key, const std::string& value) {
+  PrefEntry e{key, PrefType::String};
+  e.stringValue = value;
+  impl_->Put(std::move(e));
+}
+
+bool PrefStore::HasKey(const std::string& key) const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->values.count(key) > 0;
+}
+
+void PrefStore::DeleteKey(const std::string& key) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->values.erase(key);
+  impl_->pending[key] = std::nullopt;
+}
+
+void PrefStore::DeleteAll() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->values.clear();
+  impl_->pending.clear();
+  impl_->pendingDeleteAll = true;
+}
+
+bool PrefStore::Save() {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->Commit(true);
+}
+
+void PrefStore::EndFrame() {
+  std::lock_guard lock(impl_->mutex);
+  // A failing store is retried once a second from the frame loop, so a full disk does not write
+  // an error line every frame; Save() always retries.
+  if (!impl_->healthy && std::chrono::steady_clock::now() - impl_->lastFailedCommit < std::chrono::seconds(1))
+    return;
+  impl_->Commit(false);
+}
+
+std::vector<PrefEntry> PrefStore::All() const {
+  std::lock_guard lock(impl_->mutex);
+  std::vector<PrefEntry> out;
+  out.reserve(impl_->values.size());
+  for (const auto& [key, e] : impl_->values) out.push_back(e);
+  return out;
+}
+
+const std::filesystem::path& PrefStore::file() const { return impl_->file; }
+unsigned long long PrefStore::serial() const { return impl_->serial; }
+
+bool PrefStore::healthy() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->healthy;
+}
+
+bool PrefStore::pending() const {
+  std::lock_guard lock(impl_->mutex);
+  return !impl_->pending.empty() || impl_->pendingDeleteAll;
+}
+
+PrefStore* PrefStore::current() { return g_current.load(); }
+void PrefStore::SetCurrent(PrefStore* store) { g_current.store(store); }
+
+namespace {
+PrefStore* StoreForWrite(const char* op, const std::string& key) {
+  PrefStore* store = PrefStore::current();
+  if (!store) Log::Error(Str("Prefs::", op, ": no preference store is open; \"", key, "\" was not written"));
+  return store;
+}
+}  // namespace
+
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+  PrefStore* s = PrefStore::current();
+  return s ? s->GetInt(key, defaultValue) : defaultValue;
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+  PrefStore* s = PrefStore::current();
+  return s ? s->GetFloat(key, defaultValue) : defaultValue;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+  PrefStore* s = PrefStore::current();
+  return s ? s->GetString(key, defaultValue) : defaultValue;
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+  if (PrefStore* s = StoreForWrite("SetInt", key)) s->SetInt(key, value);
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+  if (PrefStore* s = StoreForWrite("SetFloat", key)) s->SetFloat(key, value);
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  if (PrefStore* s = StoreForWrite("SetString", key)) s->SetString(key, value);
+}
+
+bool Prefs::HasKey(const std::string& key) {
+  PrefStore* s = PrefStore::current();
+  return s && s->HasKey(key);
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+  if (PrefStore* s = StoreForWrite("DeleteKey", key)) s->DeleteKey(key);
+}
+
+void Prefs::DeleteAll() {
+  if (PrefStore* s = StoreForWrite("DeleteAll", "*")) s->DeleteAll();
+}
+
+void Prefs::Save() {
+  if (PrefStore* s = PrefStore::current()) s->Save();
+}
+
+}  // namespace ampere

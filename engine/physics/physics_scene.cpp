@@ -48,7 +48,7 @@ PhysicsScene::PhysicsScene(World& w) : world(w) {
   dyn.getPairCache()->setOverlapFilterCallback(&filter);
   dyn.setGravity(ToBt(gravity));
   dyn.setForceUpdateAllAabbs(false);
-  dyn.getSolverInfo().m_numIterations = 6;
+  dyn.getSolverInfo().m_numIterations = 10;
   for (auto& c : collide) c = ~0u;
 }
 

@@ -38,7 +38,7 @@ class PhysicsWorld final : public System {
   bool GetIgnoreLayerCollision(int a, int b) const;
   bool queriesHitTriggers() const;
   void SetQueriesHitTriggers(bool on);
-  // Solver iterations per step (default 6).
+  // Solver iterations per step (default 10).
   void SetSolverIterations(int n);
   long long stepCount() const;
 

@@ -1,6 +1,8 @@
 // The physics cases: balls dropped into a pit (the peer's own case, same shapes and places),
 // and a level-like scene (static geometry, a few bodies and triggers, one ray a frame).
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "bench/driver/bench_case.h"
 #include "engine/core/world.h"
@@ -46,7 +48,21 @@ double Balls(int count, int frames) {
     b->AddComponent<SphereCollider>()->SetRadius(0.25f);
     b->AddComponent<Rigidbody>();
   }
-  return TimeSteps(world, frames);
+  double us = TimeSteps(world, frames);
+  if (std::getenv("AMPERE_BENCH_DEBUG")) {
+    int asleep = 0, inPit = 0;
+    float maxV = 0, maxW = 0;
+    for (auto* rb : world.FindObjectsOfType<Rigidbody>()) {
+      asleep += rb->IsSleeping();
+      maxV = std::max(maxV, glm::length(rb->velocity()));
+      maxW = std::max(maxW, glm::length(rb->angularVelocity()));
+      Vec3 p = rb->transform().position();
+      inPit += std::abs(p.x) < 2.5f && std::abs(p.z) < 2.5f && p.y > 0.5f && p.y < 4;
+    }
+    std::fprintf(stderr, "balls: %d asleep, %d in the pit, fastest %.3f m/s, %.3f rad/s\n", asleep, inPit,
+                 maxV, maxW);
+  }
+  return us;
 }
 
 // One ray down from a point sweeping over the level, every frame.

@@ -11,7 +11,7 @@ namespace {
 
 // Bodies slower than this (m/s, rad/s) for a while fall asleep.
 constexpr float kSleepLinear = 0.1f;
-constexpr float kSleepAngular = 0.1f;
+constexpr float kSleepAngular = 0.5f;
 
 float SafeDim(float v) { return std::isfinite(v) ? std::max(std::fabs(v), 1e-4f) : 1e-4f; }
 

@@ -249,3 +249,35 @@ TEST(Contacts, ExitHandlersEndingMoreContacts) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+// A compound body: the child that touches is the one told, with the body's object.
+TEST(Contacts, CompoundChildThatTouchesIsNamed) {
+  TestWorld tw;
+  World& w = tw.world();
+  std::vector<std::string> log;
+  Object* floor = Make(w, "Floor", {0, 0, 0});
+  Box(floor, {10, 1, 10});
+  Record(floor, log);
+  Object* body = Make(w, "Body", {0, 2, 0});
+  auto* rb = body->AddComponent<Rigidbody>();
+  rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+  Record(body, log);
+  Object* low = Make(w, "Low", {-1, 1.2f, 0}, &body->transform());
+  Ball(low, 0.25f);
+  Record(low, log);
+  Object* high = Make(w, "High", {1, 2.5f, 0}, &body->transform());
+  Box(high, {0.5f, 0.5f, 0.5f});
+  Record(high, log);
+  Steps(tw, 60);
+  EXPECT_EQ(Count(log, "Low:CollisionEnter:Floor"), 1);
+  EXPECT_EQ(Count(log, "Body:CollisionEnter:Floor"), 1);
+  EXPECT_EQ(Count(log, "High:CollisionEnter:Floor"), 0);
+  EXPECT_EQ(Count(log, "Floor:CollisionEnter:Low"), 1);
+  EXPECT_NEAR(low->transform().position().y, 0.75f, 0.02f) << "rests on its lower child";
+}
+
+}  // namespace
+}  // namespace ampere::testing

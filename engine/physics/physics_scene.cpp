@@ -218,20 +218,25 @@ void PhysicsScene::PlaceOwn(ColliderProxy& cp) {
   dyn.updateSingleAabb(cp.own.get());
   if (!wakes) return;
   // Bodies asleep on moved static geometry must not stay hanging in the air.
-  btVector3 lo1, hi1;
-  cp.own->getCollisionShape()->getAabb(tr, lo1, hi1);
-  lo0.setMin(lo1);
-  hi0.setMax(hi1);
+  WakeAround(*cp.own, tr, &lo0, &hi0);
+}
+
+void PhysicsScene::WakeAround(const btCollisionObject& o, const btTransform& tr, const btVector3* lo0,
+                              const btVector3* hi0) {
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(tr, lo, hi);
+  if (lo0) lo.setMin(*lo0);
+  if (hi0) hi.setMax(*hi0);
   btVector3 pad(0.05f, 0.05f, 0.05f);
   struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
-      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (auto* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject() && !b->isActive())
+      auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (auto* b = btRigidBody::upcast(obj); b && !b->isStaticOrKinematicObject() && !b->isActive())
         b->activate(true);
       return true;
     }
   } waker;
-  broadphase.aabbTest(lo0 - pad, hi0 + pad, waker);
+  broadphase.aabbTest(lo - pad, hi + pad, waker);
 }
 
 void PhysicsScene::Attach(ColliderProxy& cp, BodyProxy* owner) {
@@ -259,13 +264,15 @@ void PhysicsScene::Attach(ColliderProxy& cp, BodyProxy* owner) {
   int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   cp.own->setCollisionFlags(flags);
-  // Static objects never move by themselves: no per-step bounds update (we move them by hand).
-  cp.own->setActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  // Static solids never move by themselves: no per-step bounds update (we move them by hand).
+  // Triggers stay awake so that they notice bodies asleep inside them.
+  cp.own->setActivationState(owner || c.isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   btTransform tr = WorldTransformOf(cp);
   cp.own->setWorldTransform(tr);
   cp.own->setInterpolationWorldTransform(tr);
   dyn.addCollisionObject(cp.own.get());
   if (owner) owner->triggers.push_back(&cp);
+  if (!owner && !c.isTrigger()) WakeAround(*cp.own, tr);
 }
 
 void PhysicsScene::Detach(ColliderProxy& cp) {

@@ -152,6 +152,8 @@ struct PhysicsScene {
   void ApplyBodyProps(BodyProxy& bp);
   void ApplyForces(BodyProxy& bp);
   void PlaceOwn(ColliderProxy& cp);
+  void WakeAround(const btCollisionObject& o, const btTransform& tr, const btVector3* lo0 = nullptr,
+                  const btVector3* hi0 = nullptr);
 
   // contacts
   void GatherAndDispatch();

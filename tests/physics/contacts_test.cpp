@@ -281,3 +281,29 @@ TEST(Contacts, CompoundChildThatTouchesIsNamed) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+// A trigger switched on where a body already sleeps still notices it.
+TEST(Contacts, TriggerSwitchedOnAroundASleepingBody) {
+  TestWorld tw;
+  World& w = tw.world();
+  std::vector<std::string> log;
+  Object* floor = Make(w, "Floor", {0, -0.5f, 0});
+  Box(floor, {10, 1, 10});
+  Object* box = Make(w, "Box", {0, 0.5f, 0});
+  Box(box, {1, 1, 1});
+  auto* rb = box->AddComponent<Rigidbody>();
+  Steps(tw, 200);
+  ASSERT_TRUE(rb->IsSleeping());
+  Object* zone = Make(w, "Zone", {0, 0.5f, 0});
+  Box(zone, {3, 3, 3}, true);
+  Record(zone, log);
+  Steps(tw, 3);
+  EXPECT_EQ(Count(log, "Zone:TriggerEnter:Box"), 1);
+  EXPECT_EQ(Count(log, "Zone:TriggerStay:Box"), 2);
+}
+
+}  // namespace
+}  // namespace ampere::testing

@@ -390,6 +390,9 @@ void PhysicsScene::ApplyBodyProps(BodyProxy& bp) {
                      Has(c, RC::FreezePositionZ) ? 0.0f : 1.0f});
   b.setAngularFactor({Has(c, RC::FreezeRotationX) ? 0.0f : 1.0f, Has(c, RC::FreezeRotationY) ? 0.0f : 1.0f,
                       Has(c, RC::FreezeRotationZ) ? 0.0f : 1.0f});
+  // Bullet filters forces through the factors but not the velocity a body already has.
+  b.setLinearVelocity(b.getLinearVelocity() * b.getLinearFactor());
+  b.setAngularVelocity(b.getAngularVelocity() * b.getAngularFactor());
   b.setSleepingThresholds(kSleepLinear, kSleepAngular);
 }
 

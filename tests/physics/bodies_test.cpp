@@ -144,6 +144,13 @@ TEST(Bodies, ConstraintsFreezeAxesUntilCleared) {
   rb->AddForce({5, 0, 0}, ForceMode::VelocityChange);
   Steps(tw, 10);
   EXPECT_GT(o->transform().position().x, 0.3f);
+
+  // Freezing a moving axis stops it there.
+  rb->SetConstraints(RigidbodyConstraints::FreezePositionX);
+  EXPECT_EQ(rb->velocity().x, 0);
+  float x = o->transform().position().x;
+  Steps(tw, 10);
+  EXPECT_EQ(o->transform().position().x, x);
 }
 
 TEST(Bodies, SleepsAtRestAndWakes) {

@@ -46,5 +46,23 @@ TEST(Pointer, PressDragReleaseAndExit) {
   EXPECT_EQ(log, (std::vector<std::string>{"Body:MouseEnter", "Body:MouseDown", "Body:MouseUp"}));
 }
 
+// The headless runner's script commands drive the same events.
+TEST(Pointer, ScriptCommandsPressAndRelease) {
+  TestWorld tw;
+  World& w = tw.world();
+  Object* co = Make(w, "Main Camera", {0, 0, -10});
+  co->SetTag("MainCamera");
+  co->AddComponent<Camera>();
+  std::vector<std::string> log;
+  Object* pin = Make(w, "Pin", {0, 0, 0});
+  Box(pin, {2, 2, 2});
+  Record(pin, log);
+  ASSERT_TRUE(tw.PlayScript("down 540 960\nwait 0.1\nmove 100 100\nup\n", 0.1));
+  EXPECT_EQ(Count(log, "Pin:MouseDown"), 1);
+  EXPECT_GE(Count(log, "Pin:MouseDrag"), 3);
+  EXPECT_EQ(Count(log, "Pin:MouseUp"), 1);
+  EXPECT_EQ(Count(log, "Pin:MouseExit"), 1);
+}
+
 }  // namespace
 }  // namespace ampere::testing

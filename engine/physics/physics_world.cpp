@@ -3,10 +3,13 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/physics/physics_settings.h"
 
 namespace ampere {
 
-PhysicsWorld::PhysicsWorld(World& world) : scene_(std::make_unique<PhysicsScene>(world)) {}
+PhysicsWorld::PhysicsWorld(World& world) : scene_(std::make_unique<PhysicsScene>(world)) {
+  LoadPhysicsSettings(*this, world.assetDir() / "config" / "physics.json");
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Of(World* world) { return world ? world->GetSystem<PhysicsWorld>() : nullptr; }

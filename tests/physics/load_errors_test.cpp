@@ -1,4 +1,7 @@
 // Authored physics values: good ones load, bad ones fail the load naming object and field.
+#include <fstream>
+
+#include "engine/physics/layers.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace ampere::testing {
@@ -47,6 +50,36 @@ TEST(LoadErrors, AuthoredBodiesLoadAndSimulate) {
   EXPECT_EQ(rb->constraints(), RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
   Steps(tw, 10);
   EXPECT_LT(o->transform().position().y, -0.1f);
+}
+
+}  // namespace
+}  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+TEST(LoadErrors, PhysicsSettingsFile) {
+  TempDir assets;
+  std::filesystem::create_directories(assets.path() / "config");
+  auto write = [&](const std::string& text) {
+    std::ofstream(assets.path() / "config" / "physics.json") << text;
+  };
+
+  write(R"({"gravity": [0, -5, 0], "layers": {"8": "Ball", "9": "Wall"}, "ignore": [["Ball", "Wall"]]})");
+  {
+    TestWorld tw({.assetDir = assets.path()});
+    EXPECT_EQ(Physics::gravity(), Vec3(0, -5, 0));
+    EXPECT_EQ(LayerMask::NameToLayer("Ball"), 8);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 8));
+  }
+  write(R"({"ignore": [["Ball", "Nope"]]})");
+  {
+    TestWorld tw({.assetDir = assets.path()});
+    EXPECT_TRUE(tw.Logged("physics.json: field \"ignore[0]\": unknown layer \"Nope\""))
+        << ::testing::PrintToString(tw.Errors());
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 8));
+  }
 }
 
 }  // namespace

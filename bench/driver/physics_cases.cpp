@@ -7,6 +7,7 @@
 #include "bench/driver/bench_case.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -34,6 +35,12 @@ double TimeSteps(World& world, int steps) {
   return Micros(t0) / steps;
 }
 
+class Stays : public Behaviour {
+ public:
+  int n = 0;
+  void OnCollisionStay(const Collision& c) override { n += c.contactCount(); }
+};
+
 // Floor extents 10 x 0.5 x 10, four walls 3 from the centre (a 5 x 5 pit inside), balls of
 // radius 0.25 in layers of 100.
 double Balls(int count, int frames) {
@@ -47,6 +54,7 @@ double Balls(int count, int frames) {
         {(i % 10) * 0.55f - 2.5f, 1.0f + (i / 100) * 0.6f, ((i / 10) % 10) * 0.55f - 2.5f});
     b->AddComponent<SphereCollider>()->SetRadius(0.25f);
     b->AddComponent<Rigidbody>();
+    if (std::getenv("AMPERE_BENCH_LISTEN")) b->AddComponent<Stays>();
   }
   double us = TimeSteps(world, frames);
   if (std::getenv("AMPERE_BENCH_DEBUG")) {
@@ -59,6 +67,9 @@ double Balls(int count, int frames) {
       Vec3 p = rb->transform().position();
       inPit += std::abs(p.x) < 2.5f && std::abs(p.z) < 2.5f && p.y > 0.5f && p.y < 4;
     }
+    long long heard = 0;
+    for (auto* st : world.FindObjectsOfType<Stays>()) heard += st->n;
+    std::fprintf(stderr, "heard %lld contact points\n", heard);
     std::fprintf(stderr, "balls: %d asleep, %d in the pit, fastest %.3f m/s, %.3f rad/s\n", asleep, inPit,
                  maxV, maxW);
   }

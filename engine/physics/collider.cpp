@@ -52,9 +52,11 @@ void Collider::SetBounciness(float b) {
 
 Rigidbody* Collider::attachedRigidbody() const {
   if (!isActiveAndEnabled()) return nullptr;
+  static const ComponentType& rigidbodyType = ComponentTypes::Of<Rigidbody>();  // final: the exact type
   for (Transform* t = &transform(); t; t = t->parent())
     for (auto& comp : t->object().components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled()) return rb;
+      if (&comp->type() == &rigidbodyType && comp->isActiveAndEnabled())
+        return static_cast<Rigidbody*>(comp.get());
   return nullptr;
 }
 

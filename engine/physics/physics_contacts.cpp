@@ -108,7 +108,7 @@ void PhysicsScene::GatherAndDispatch() {
   }
 
   std::vector<ContactEvent> events;
-  std::map<ContactKey, ContactPair> next;
+  std::vector<std::pair<ContactKey, ContactPair>> next;
   auto makePair = [](const Found& f) {
     ContactPair p;
     p.a = f.a->collider;
@@ -128,19 +128,20 @@ void PhysicsScene::GatherAndDispatch() {
       ++old;
     } else if (takeNew) {
       ContactPair p = makePair(pairs[k]);
-      events.push_back({ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data)});
-      next[pairs[k].key] = p;
+      events.push_back({ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data), next.size()});
+      next.emplace_back(pairs[k].key, p);
       ++k;
     } else {
       ContactPair p = old->second;
       if (p.trigger != pairs[k].trigger) {
         if (p.entered) events.push_back({ContactEvent::Phase::Exit, old->first, p, {}});
         p = makePair(pairs[k]);
-        events.push_back({ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data)});
+        events.push_back(
+            {ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data), next.size()});
       } else {
-        events.push_back({ContactEvent::Phase::Stay, pairs[k].key, p, std::move(pairs[k].data)});
+        events.push_back({ContactEvent::Phase::Stay, pairs[k].key, p, std::move(pairs[k].data), next.size()});
       }
-      next[pairs[k].key] = p;
+      next.emplace_back(pairs[k].key, p);
       ++old;
       ++k;
     }
@@ -148,39 +149,49 @@ void PhysicsScene::GatherAndDispatch() {
   contacts = std::move(next);
 
   ++dispatching;
+  behaviourCache.clear();
+  caching = true;
+  const unsigned long long version = contactsVersion;
   for (auto& e : events) {
     if (e.phase != ContactEvent::Phase::Exit) {
-      auto it = contacts.find(e.key);
-      if (it == contacts.end() || it->second.trigger != e.pair.trigger) continue;  // ended meanwhile
+      // Unless a callback ended contacts, the pair is where it was put.
+      ContactPair* live = version == contactsVersion ? &contacts[e.index].second : FindContact(e.key);
+      if (!live || live->trigger != e.pair.trigger) continue;  // ended meanwhile
       Collider* a = e.pair.a.get();
       Collider* b = e.pair.b.get();
-      if (!a || !b) {
-        contacts.erase(it);
-        continue;
-      }
+      if (!a || !b) continue;
       if (!Usable(a) || !Usable(b)) {
         EndContactsOf(Usable(a) ? *b : *a);
         FlushExits();
         continue;
       }
-      if (e.phase == ContactEvent::Phase::Enter) it->second.entered = true;
+      if (e.phase == ContactEvent::Phase::Enter) live->entered = true;
     }
     Deliver(e);
     FlushExits();
   }
+  caching = false;
+  behaviourCache.clear();
   --dispatching;
   FlushExits();
 }
 
+ContactPair* PhysicsScene::FindContact(const ContactKey& key) {
+  auto it = std::lower_bound(contacts.begin(), contacts.end(), key,
+                             [](auto& c, const ContactKey& k) { return c.first < k; });
+  return it != contacts.end() && it->first == key ? &it->second : nullptr;
+}
+
 void PhysicsScene::EndContactsOf(Collider& c) {
   unsigned long long seq = c.sequence();
-  for (auto it = contacts.begin(); it != contacts.end();) {
-    if (it->first.a == seq || it->first.b == seq) {
-      if (it->second.entered) pendingExits.push_back({ContactEvent::Phase::Exit, it->first, it->second, {}});
-      it = contacts.erase(it);
-    } else {
-      ++it;
-    }
+  auto ends = [seq](auto& entry) { return entry.first.a == seq || entry.first.b == seq; };
+  for (auto& entry : contacts)
+    if (ends(entry) && entry.second.entered)
+      pendingExits.push_back({ContactEvent::Phase::Exit, entry.first, entry.second, {}});
+  auto gone = std::remove_if(contacts.begin(), contacts.end(), ends);
+  if (gone != contacts.end()) {
+    contacts.erase(gone, contacts.end());
+    ++contactsVersion;
   }
   if (!dispatching) FlushExits();
 }
@@ -200,12 +211,50 @@ void PhysicsScene::FlushExits() {
 
 namespace {
 
-void SendTo(const ContactEvent& e, Collider& self, Collider& other, Object* bodyObject, bool flip) {
+void Call(Behaviour& b, ContactEvent::Phase phase, bool trigger, Collider& other, const Collision& col) {
+  switch (phase) {
+    case ContactEvent::Phase::Enter:
+      if (trigger)
+        b.OnTriggerEnter(other);
+      else
+        b.OnCollisionEnter(col);
+      break;
+    case ContactEvent::Phase::Stay:
+      if (trigger)
+        b.OnTriggerStay(other);
+      else
+        b.OnCollisionStay(col);
+      break;
+    case ContactEvent::Phase::Exit:
+      if (trigger)
+        b.OnTriggerExit(other);
+      else
+        b.OnCollisionExit(col);
+      break;
+  }
+}
+
+}  // namespace
+
+const std::vector<Ref<Behaviour>>& PhysicsScene::BehavioursOf(const Object& o) {
+  if (caching) {
+    auto it = behaviourCache.find(&o);
+    if (it != behaviourCache.end()) return it->second;
+  }
+  std::vector<Ref<Behaviour>>& list = caching ? behaviourCache[&o] : scratchBehaviours.emplace_back();
+  for (auto& c : o.components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+  return list;
+}
+
+void PhysicsScene::SendTo(const ContactEvent& e, Collider& self, Collider& other, Object* bodyObject,
+                          bool flip) {
   Object* targets[2] = {&self.object(), bodyObject && bodyObject != &self.object() ? bodyObject : nullptr};
   Collision col;
   if (!e.pair.trigger) {
     col.collider = &other;
     col.rigidbody = other.attachedRigidbody();
+    col.contacts.reserve(e.data.points.size());
     for (auto p : e.data.points) {
       if (flip) p.normal = -p.normal;
       p.thisCollider = &self;
@@ -220,38 +269,17 @@ void SendTo(const ContactEvent& e, Collider& self, Collider& other, Object* body
   Ref<Collider> otherRef(&other);
   for (Object* target : targets) {
     if (!target || !target->activeInHierarchy() || target->destroying()) continue;
-    std::vector<Ref<Behaviour>> list;
-    for (auto& c : target->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+    // A copy: callbacks may add behaviours (they hear from the next step on).
+    std::vector<Ref<Behaviour>> list = BehavioursOf(*target);
+    if (!caching) scratchBehaviours.clear();
     for (auto& ref : list) {
       Behaviour* b = ref.get();
       if (!b || b->destroying() || !target->activeInHierarchy() || target->destroying() || !otherRef)
         continue;
-      switch (e.phase) {
-        case ContactEvent::Phase::Enter:
-          if (e.pair.trigger)
-            b->OnTriggerEnter(other);
-          else
-            b->OnCollisionEnter(col);
-          break;
-        case ContactEvent::Phase::Stay:
-          if (e.pair.trigger)
-            b->OnTriggerStay(other);
-          else
-            b->OnCollisionStay(col);
-          break;
-        case ContactEvent::Phase::Exit:
-          if (e.pair.trigger)
-            b->OnTriggerExit(other);
-          else
-            b->OnCollisionExit(col);
-          break;
-      }
+      Call(*b, e.phase, e.pair.trigger, other, col);
     }
   }
 }
-
-}  // namespace
 
 void PhysicsScene::Deliver(const ContactEvent& e) {
   Collider* a = e.pair.a.get();

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -17,6 +18,7 @@ namespace ampere {
 
 class World;
 class Object;
+class Behaviour;
 struct BodyProxy;
 struct ColliderProxy;
 
@@ -102,6 +104,7 @@ struct ContactEvent {
   ContactKey key;
   ContactPair pair;
   ContactData data;
+  size_t index = 0;  // of the pair among the contacts, when the event was made
 };
 
 struct PhysicsScene {
@@ -126,7 +129,9 @@ struct PhysicsScene {
   Vec3 gravity{0, -9.81f, 0};
   long long steps = 0;
 
-  std::map<ContactKey, ContactPair> contacts;
+  std::vector<std::pair<ContactKey, ContactPair>> contacts;  // sorted by key
+  unsigned long long contactsVersion = 0;                    // bumped when contacts are ended
+  ContactPair* FindContact(const ContactKey& key);
   std::vector<ContactEvent> pendingExits;
   int dispatching = 0;
   bool flushing = false;
@@ -159,6 +164,12 @@ struct PhysicsScene {
   void GatherAndDispatch();
   void EndContactsOf(Collider& c);
   void Deliver(const ContactEvent& e);
+  void SendTo(const ContactEvent& e, Collider& self, Collider& other, Object* bodyObject, bool flip);
+  // The behaviours of an object; remembered for the length of one step's dispatch.
+  const std::vector<Ref<Behaviour>>& BehavioursOf(const Object& o);
+  bool caching = false;
+  std::unordered_map<const Object*, std::vector<Ref<Behaviour>>> behaviourCache;
+  std::vector<std::vector<Ref<Behaviour>>> scratchBehaviours;
   void FlushExits();
 
   // queries

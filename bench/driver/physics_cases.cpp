@@ -43,7 +43,7 @@ class Stays : public Behaviour {
 
 // Floor extents 10 x 0.5 x 10, four walls 3 from the centre (a 5 x 5 pit inside), balls of
 // radius 0.25 in layers of 100.
-double Balls(int count, int frames) {
+double Pit(int count, int frames, bool listening) {
   World world;
   StaticBox(world, {0, 0, 0}, {20, 1, 20});
   const Vec3 wallAt[4] = {{-3, 10, 0}, {3, 10, 0}, {0, 10, -3}, {0, 10, 3}};
@@ -54,7 +54,7 @@ double Balls(int count, int frames) {
         {(i % 10) * 0.55f - 2.5f, 1.0f + (i / 100) * 0.6f, ((i / 10) % 10) * 0.55f - 2.5f});
     b->AddComponent<SphereCollider>()->SetRadius(0.25f);
     b->AddComponent<Rigidbody>();
-    if (std::getenv("AMPERE_BENCH_LISTEN")) b->AddComponent<Stays>();
+    if (listening) b->AddComponent<Stays>();
   }
   double us = TimeSteps(world, frames);
   if (std::getenv("AMPERE_BENCH_DEBUG")) {
@@ -75,6 +75,10 @@ double Balls(int count, int frames) {
   }
   return us;
 }
+
+double Balls(int count, int frames) { return Pit(count, frames, false); }
+// The same with every ball hearing its contacts every step.
+double BallsHeard(int count, int frames) { return Pit(count, frames, true); }
 
 // One ray down from a point sweeping over the level, every frame.
 class RayEveryFrame : public Behaviour {
@@ -133,6 +137,7 @@ double Level(int, int frames) {
 }  // namespace
 
 AMPERE_BENCH_CASE(balls, {"balls", "step", 500, 1000, Balls});
+AMPERE_BENCH_CASE(balls_heard, {"balls_heard", "step", 500, 1000, BallsHeard});
 AMPERE_BENCH_CASE(level_physics, {"level_physics", "frame", 200, 1000, Level});
 
 }  // namespace ampere::bench

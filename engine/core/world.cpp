@@ -39,6 +39,12 @@ struct DelayedCall {
 
 namespace {
 World* g_current = nullptr;
+// Every live world, oldest first: when the current one goes, the newest remaining one becomes
+// current, whatever order worlds are destroyed in.
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
 
 std::filesystem::path DefaultAssetDir() {
   if (const char* env = std::getenv("AMPERE_ASSETS"); env && *env) return env;
@@ -59,7 +65,7 @@ void World::MakeCurrent() {
 
 World::World(WorldConfig config)
     : assetDir_(config.assetDir.empty() ? DefaultAssetDir() : config.assetDir), dataDir_(config.dataDir) {
-  previous_ = g_current;
+  LiveWorlds().push_back(this);
   active_ = std::make_unique<Scene>();
   active_->name_ = "Untitled";
   active_->loaded_ = true;
@@ -92,11 +98,9 @@ World::~World() {
   if (prefs_) prefs_->Save();
   PrefStore* store = prefs_.get();
   prefs_.reset();
-  if (keep == this) {
-    g_current = previous_ && previous_ != this ? previous_ : nullptr;
-  } else {
-    g_current = keep;
-  }
+  auto& live = LiveWorlds();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  g_current = keep == this ? (live.empty() ? nullptr : live.back()) : keep;
   if (PrefStore::current() == store) PrefStore::SetCurrent(g_current ? g_current->prefs() : nullptr);
 }
 

@@ -226,7 +226,6 @@ class World {
   int targetFrameRate_ = 60;
   int sleepTimeout_ = -2;  // system setting
   bool quitRequested_ = false;
-  World* previous_ = nullptr;
 };
 
 template <class T>

@@ -255,11 +255,25 @@ bool Finish(Builder& b, BuiltTree& out) {
   return true;
 }
 
+// Builds with `build`, resolves references, and on any error leaves `out` empty.
+template <class F>
+bool BuildGuarded(Builder& b, BuiltTree& out, std::string& error, F build) {
+  try {
+    build();
+    b.Resolve();
+  } catch (const BuildError& e) {
+    error = e.what();
+    out = BuiltTree{};
+    return false;
+  }
+  return Finish(b, out);
+}
+
 }  // namespace
 
 bool BuildScene(const Json& doc, const std::string& label, World* world, BuiltTree& out, std::string& error) {
   Builder b(label, world, out);
-  try {
+  return BuildGuarded(b, out, error, [&] {
     if (!doc.is_object()) throw BuildError(label + ": a scene file is an object with \"objects\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "name" && it.key() != "objects") throw BuildError(label + ": field \"" + it.key() + "\": unknown field");
@@ -270,28 +284,16 @@ bool BuildScene(const Json& doc, const std::string& label, World* world, BuiltTr
     auto it = doc.find("objects");
     if (it == doc.end() || !it->is_array()) throw BuildError(label + ": field \"objects\": expected a list of objects");
     for (size_t i = 0; i < it->size(); ++i) b.Build((*it)[i], nullptr, nullptr, 0, "objects[" + std::to_string(i) + "]");
-    b.Resolve();
-  } catch (const BuildError& e) {
-    error = e.what();
-    out = BuiltTree{};
-    return false;
-  }
-  return Finish(b, out);
+  });
 }
 
 bool BuildTemplate(const Template& tmpl, World* world, BuiltTree& out, std::string& error) {
   Builder b(tmpl.path(), world, out);
-  try {
+  return BuildGuarded(b, out, error, [&] {
     // Built from the loaded document: it may not be a file on disk (a copy of a live object).
     Object* root = b.Build(tmpl.root()["root"], nullptr, nullptr, 1, "root");
     b.RebaseScope(root, 0);
-    b.Resolve();
-  } catch (const BuildError& e) {
-    error = e.what();
-    out = BuiltTree{};
-    return false;
-  }
-  return Finish(b, out);
+  });
 }
 
 bool BuildObjectTree(const Json& object, const std::string& label, World* world, BuiltTree& out, std::string& error) {

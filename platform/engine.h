@@ -1,14 +1,15 @@
 #pragma once
 // The engine as the game reaches it: objects, behaviours, scenes, time, input, the preference
-// store, resources, the log, random numbers, application notices, and the components the game
-// drives (UI values, materials, cameras), and physics (bodies, colliders, contacts, queries). Game code includes this (and the other platform/ headers),
-// never SDL, Bullet, GL, SQLite or curl.
+// store, resources, the log, random numbers, application notices, the components the game
+// drives (UI values, materials, cameras) and physics (bodies, colliders, contacts, queries).
+// Game code includes this (and the other platform/ headers), never SDL, Bullet, GL, SQLite or
+// curl.
 #include "engine/app/application.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
-#include "engine/core/ray.h"
 #include "engine/core/random.h"
+#include "engine/core/ray.h"
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"

@@ -237,3 +237,57 @@ TEST(Bodies, MovingStaticGeometryWakesSleepers) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+// A sliding piece moved every physics step bumps into a resting (kinematic) piece: the bump is
+// reported and the piece does not pass through.
+class Slider : public Behaviour {
+ public:
+  Rigidbody* rb = nullptr;
+  bool moving = true;
+  int bumps = 0;
+  void FixedUpdate() override {
+    if (moving) rb->MovePosition(rb->position() + Vec3{7, 0, 0} * Time::fixedDeltaTime());
+  }
+  void OnCollisionEnter(const Collision& c) override {
+    if (!c.gameObject().CompareTag("block")) return;
+    ++bumps;
+    moving = false;
+    rb->Stop();
+  }
+};
+
+TEST(Bodies, MovedEveryStepStopsAtTheBlockItHits) {
+  TestWorld tw;
+  World& w = tw.world();
+  Object* board = Make(w, "Board", {0, -0.5f, 0});
+  Box(board, {20, 1, 20});
+  Object* piece = Make(w, "Piece", {0, 0.5f, 0});
+  Box(piece, {1, 1, 1});
+  auto* slider = piece->AddComponent<Slider>();
+  slider->rb = piece->AddComponent<Rigidbody>();
+  slider->rb->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+  Object* block = Make(w, "Block", {3, 0.5f, 0});
+  block->SetTag("block");
+  Box(block, {1, 1, 1});
+  block->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  tw.StepSeconds(1);
+  EXPECT_EQ(slider->bumps, 1);
+  EXPECT_FALSE(slider->moving);
+  float x = piece->transform().position().x;
+  EXPECT_GT(x, 1.6f) << "stopped against the block";
+  EXPECT_LT(x, 2.05f) << "not through it";
+  EXPECT_EQ(block->transform().position().x, 3) << "a kinematic piece is not pushed";
+
+  // Turning a body within a step.
+  slider->rb->ClearConstraints();
+  slider->rb->SetIsKinematic(true);
+  slider->rb->MoveRotation(math::Euler(0, 90, 0));
+  tw.StepSeconds(0.1);
+  EXPECT_NEAR(math::Angle(piece->transform().rotation(), math::Euler(0, 90, 0)), 0, 0.01);
+}
+
+}  // namespace
+}  // namespace ampere::testing

@@ -23,6 +23,31 @@ int Depth(const Transform& t) {
   return d;
 }
 
+// Volume of a built shape, for sharing a body's mass among its colliders.
+float Volume(const btCollisionShape& shape) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      return 8 * h.x() * h.y() * h.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      float r = static_cast<const btSphereShape&>(shape).getRadius();
+      return 4.18879f * r * r * r;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto& c = static_cast<const btCapsuleShape&>(shape);
+      float r = c.getRadius();
+      return 3.14159f * r * r * (2 * c.getHalfHeight()) + 4.18879f * r * r * r;
+    }
+    default: {
+      btVector3 lo, hi;
+      shape.getAabb(btTransform::getIdentity(), lo, hi);
+      btVector3 d = hi - lo;
+      return d.x() * d.y() * d.z();
+    }
+  }
+}
+
 bool NearlyEqual(const btTransform& a, const btTransform& b) {
   return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
          std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1) < 1e-7f;
@@ -313,16 +338,43 @@ void PhysicsScene::RebuildBody(BodyProxy& bp) {
     shape = bp.solids[0]->shape.get();
     bp.solids[0]->childIndex = 0;
     bp.solids[0]->localToBody.setIdentity();
+    bp.solids[0]->localToObject.setIdentity();
+    bp.principal.setIdentity();
+    bp.unitInertia.setZero();
   } else if (!bp.solids.empty()) {
     bp.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bp.solids.size()));
+    std::vector<btScalar> masses;
+    float total = 0;
     for (size_t i = 0; i < bp.solids.size(); ++i) {
       ColliderProxy* cp = bp.solids[i];
-      cp->localToBody = bodyPose.inverse() * WorldTransformOf(*cp);
+      cp->localToObject = bodyPose.inverse() * WorldTransformOf(*cp);
       cp->childIndex = static_cast<int>(i);
-      bp.compound->addChildShape(cp->localToBody, cp->shape.get());
+      bp.compound->addChildShape(cp->localToObject, cp->shape.get());
+      masses.push_back(std::max(Volume(*cp->shape), 1e-9f));
+      total += masses.back();
     }
+    for (auto& m : masses) m /= total;
+    // The body turns about the colliders' centre of mass, on their principal axes.
+    bp.principal.setIdentity();
+    bp.compound->calculatePrincipalAxisTransform(masses.data(), bp.principal, bp.unitInertia);
+    if (!std::isfinite(bp.principal.getOrigin().length2()) ||
+        !std::isfinite(bp.principal.getRotation().length2()))
+      bp.principal.setIdentity();
+    btTransform toBody = bp.principal.inverse();
+    for (size_t i = 0; i < bp.solids.size(); ++i) {
+      ColliderProxy* cp = bp.solids[i];
+      cp->localToBody = toBody * cp->localToObject;
+      bp.compound->updateChildTransform(static_cast<int>(i), cp->localToBody, false);
+    }
+    bp.compound->recalculateLocalAabb();
     shape = bp.compound.get();
+  } else {
+    bp.principal.setIdentity();
+    bp.unitInertia.setZero();
   }
+  btTransform placed = bodyPose * bp.principal;
+  b.setWorldTransform(placed);
+  b.setInterpolationWorldTransform(placed);
   b.setCollisionShape(shape);
   bool kinematic = rb.isKinematic();
   if (kinematic != bp.builtKinematic) {
@@ -367,7 +419,9 @@ void PhysicsScene::ApplyBodyProps(BodyProxy& bp) {
   } else {
     float m = rb.mass();
     btVector3 inertia(0, 0, 0);
-    if (b.getCollisionShape() && b.getCollisionShape() != &bp.empty)
+    if (bp.compound)
+      inertia = bp.unitInertia * m;
+    else if (b.getCollisionShape() && b.getCollisionShape() != &bp.empty)
       b.getCollisionShape()->calculateLocalInertia(m, inertia);
     for (int i = 0; i < 3; ++i)
       if (!std::isfinite(inertia[i]) || inertia[i] <= 0) inertia[i] = 0.1f * m;  // a ball of radius 0.5
@@ -418,7 +472,7 @@ void PhysicsScene::Sync(float dt) {
         PlaceOwn(cp);
       } else if (cp.body && &c.object() != &cp.body->rb->object()) {
         btTransform rel = PoseOf(cp.body->rb->transform()).inverse() * WorldTransformOf(cp);
-        if (!NearlyEqual(rel, cp.localToBody)) cp.body->structureDirty = true;
+        if (!NearlyEqual(rel, cp.localToObject)) cp.body->structureDirty = true;
       }
       cp.poseVersion = t.poseVersion();
     }
@@ -429,7 +483,7 @@ void PhysicsScene::Sync(float dt) {
     btRigidBody& b = *bp.bt;
     Transform& t = bp.rb->transform();
     if (t.poseVersion() != bp.poseVersion) {
-      btTransform tr = PoseOf(t);
+      btTransform tr = PoseOf(t) * bp.principal;
       b.setWorldTransform(tr);
       // A kinematic body sweeps from where it was, so it pushes what it meets.
       if (!bp.builtKinematic || bp.poseVersion == ~0ull) b.setInterpolationWorldTransform(tr);
@@ -440,9 +494,10 @@ void PhysicsScene::Sync(float dt) {
     if (dt <= 0) continue;
     stepDt = dt;
     if (bp.hasMove || bp.hasTurn) {
-      btTransform tr = b.getWorldTransform();
-      if (bp.hasMove) tr.setOrigin(ToBt(bp.movePosition));
-      if (bp.hasTurn) tr.setRotation(ToBt(bp.moveRotation));
+      btTransform pose = b.getWorldTransform() * bp.principal.inverse();
+      if (bp.hasMove) pose.setOrigin(ToBt(bp.movePosition));
+      if (bp.hasTurn) pose.setRotation(ToBt(bp.moveRotation));
+      btTransform tr = pose * bp.principal;
       b.setWorldTransform(tr);
       if (!bp.builtKinematic) {
         b.setInterpolationWorldTransform(tr);
@@ -498,7 +553,7 @@ void PhysicsScene::WriteBack() {
     std::stable_sort(moved.begin(), moved.end(),
                      [](auto* x, auto* y) { return Depth(x->rb->transform()) < Depth(y->rb->transform()); });
   for (auto* bp : moved) {
-    const btTransform& tr = bp->bt->getWorldTransform();
+    btTransform tr = bp->bt->getWorldTransform() * bp->principal.inverse();
     bp->rb->transform().SetPositionAndRotation(FromBt(tr.getOrigin()),
                                                glm::normalize(FromBt(tr.getRotation())));
   }

@@ -47,7 +47,8 @@ struct ColliderProxy {
   unsigned long long poseVersion = ~0ull;
   int layer = 0;
   Vec3 builtScale{1, 1, 1};
-  btTransform localToBody;  // compound children
+  btTransform localToBody;    // compound children: in the body's (centre of mass) frame
+  btTransform localToObject;  // the same in the body object's frame
   int childIndex = -1;
   long long listenStep = -1;  // the step `listens` was worked out for
   bool listens = false;       // a behaviour would hear of its contacts
@@ -78,6 +79,8 @@ struct BodyProxy {
   Vec3 movePosition{0, 0, 0};
   Quat moveRotation{1, 0, 0, 0};
   std::vector<PendingForce> forces;
+  btTransform principal = btTransform::getIdentity();  // the body's frame in its object's frame
+  btVector3 unitInertia{0, 0, 0};                      // compound inertia per unit of mass
   btVector3 preStepOrigin;
   btQuaternion preStepRotation;
 };

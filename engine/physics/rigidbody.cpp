@@ -82,12 +82,13 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
 
 Vec3 Rigidbody::position() const {
   if (!proxy_ || transform().poseVersion() != proxy_->poseVersion) return transform().position();
-  return FromBt(proxy_->bt->getWorldTransform().getOrigin());
+  return FromBt((proxy_->bt->getWorldTransform() * proxy_->principal.inverse()).getOrigin());
 }
 
 Quat Rigidbody::rotation() const {
   if (!proxy_ || transform().poseVersion() != proxy_->poseVersion) return transform().rotation();
-  return glm::normalize(FromBt(proxy_->bt->getWorldTransform().getRotation()));
+  return glm::normalize(
+      FromBt((proxy_->bt->getWorldTransform() * proxy_->principal.inverse()).getRotation()));
 }
 
 void Rigidbody::MovePosition(Vec3 p) {

@@ -291,3 +291,34 @@ TEST(Bodies, MovedEveryStepStopsAtTheBlockItHits) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+// A body turns about its colliders' centre of mass: a push through that point does not spin it.
+TEST(Bodies, CentreOfMassFollowsTheColliders) {
+  TestWorld tw;
+  World& w = tw.world();
+  Object* o = Make(w, "Body", {0, 0, 0});
+  auto* rb = o->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetAngularDrag(0);
+  Object* a = Make(w, "A", {1, 0, 0}, &o->transform());
+  Ball(a, 0.5f);
+  Object* b = Make(w, "B", {3, 0, 0}, &o->transform());
+  Ball(b, 0.5f);
+  Steps(tw, 1);
+  rb->AddForceAtPosition({0, 5, 0}, {2, 0, 0}, ForceMode::Impulse);
+  Steps(tw, 10);
+  EXPECT_NEAR(glm::length(rb->angularVelocity()), 0, 1e-4);
+  EXPECT_NEAR(rb->velocity().y, 5, 1e-3);
+  EXPECT_NEAR(o->transform().position().x, 0, 1e-4) << "the object keeps its own origin";
+  EXPECT_NEAR(b->transform().position().y, a->transform().position().y, 1e-4);
+
+  rb->AddForceAtPosition({0, 5, 0}, b->transform().position(), ForceMode::Impulse);
+  Steps(tw, 1);
+  EXPECT_GT(rb->angularVelocity().z, 0.5f) << "off the centre it spins";
+}
+
+}  // namespace
+}  // namespace ampere::testing

@@ -428,7 +428,7 @@ void PhysicsScene::ApplyBodyProps(BodyProxy& bp) {
     b.setMassProps(m, inertia);
   }
   b.updateInertiaTensor();
-  // Our drag is per second like a phone game engine's: v' = v / (1 + drag dt) ~ v e^(-drag dt).
+  // Drag is per second: v' = v / (1 + drag dt) ~ v e^(-drag dt), whatever Bullet's own scale.
   b.setDamping(1 - std::exp(-std::max(0.0f, rb.drag())), 1 - std::exp(-std::max(0.0f, rb.angularDrag())));
   int flags = b.getFlags();
   if (!rb.isKinematic() && rb.useGravity()) {

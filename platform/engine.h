@@ -1,7 +1,8 @@
 #pragma once
 // The engine as the game reaches it: objects, behaviours, scenes, time, input, the preference
-// store, resources, the log, random numbers, application notices, and the components the game
-// drives (renderers, cameras, particles, the interface, animators, audio). Game code includes this (and the other platform/ headers),
+// store, resources, the log, random numbers, application notices, the components the game
+// drives (renderers, cameras, particles, the interface, animators, audio) and physics (bodies,
+// colliders, contacts, queries). Game code includes this (and the other platform/ headers),
 // never SDL, Bullet, GL, SQLite or curl.
 #include "engine/anim/animator.h"
 #include "engine/app/application.h"
@@ -10,10 +11,16 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/core/ray.h"
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"

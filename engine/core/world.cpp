@@ -385,8 +385,9 @@ void World::ForEachLive(void (Behaviour::*hook)()) {
   }
 }
 
-void World::RunFixedSteps() {
-  accumulator_ += delta_;
+void World::RunFixedSteps(double scaledDelta) {
+  // Accumulated in double: a float delta drifts and skips a step now and then.
+  accumulator_ += scaledDelta;
   int steps = 0;
   while (accumulator_ + 1e-9 >= Time::kFixedDeltaTime) {
     if (steps == kMaxFixedStepsPerFrame) {
@@ -417,7 +418,7 @@ void World::Step(double unscaledDelta) {
   input_->BeginFrame();
   for (auto& s : systems_) s->FrameStart();
   RunStarts();
-  RunFixedSteps();
+  RunFixedSteps(capped * timeScale_);
   RunStarts();
   ForEachLive(&Behaviour::Update);
   RunDelayedCalls();

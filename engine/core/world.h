@@ -166,7 +166,7 @@ class World {
   };
 
   void RunStarts();
-  void RunFixedSteps();
+  void RunFixedSteps(double scaledDelta);
   void ForEachLive(void (Behaviour::*hook)());
   void RunDelayedCalls();
   void RunRoutines();

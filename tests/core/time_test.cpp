@@ -128,3 +128,15 @@ TEST(Time, UnknownOperationIsAnErrorNotASilentNoOp) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+TEST(Time, FramesOfOneFixedStepNeverSkipAStep) {
+  TestWorld w;
+  for (int i = 0; i < 500; ++i) {
+    w->Step(0.02);
+    ASSERT_EQ(w->fixedStepsLastFrame(), 1) << "frame " << i;
+  }
+}
+}  // namespace
+}  // namespace ampere::testing

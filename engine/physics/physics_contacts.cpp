@@ -1,0 +1,295 @@
+// Contacts: after each step the touching collider pairs are compared with the last step's,
+// and enter / stay / exit go to the behaviours of both objects (and of the objects owning
+// their bodies). Callbacks may disable, switch or destroy anything; every event is checked
+// again just before it is sent, and a pair's exit is sent once.
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_scene.h"
+
+namespace ampere {
+namespace {
+
+// Points closer than this count as touching (shapes within a centimetre).
+constexpr float kTouchDistance = 0.01f;
+
+bool HasBehaviour(const Object& o) {
+  for (auto& c : o.components())
+    if (dynamic_cast<Behaviour*>(c.get())) return true;
+  return false;
+}
+
+bool Listens(ColliderProxy& cp, long long step) {
+  if (cp.listenStep != step) {
+    cp.listenStep = step;
+    cp.listens =
+        HasBehaviour(cp.collider->object()) ||
+        (cp.body && &cp.body->rb->object() != &cp.collider->object() && HasBehaviour(cp.body->rb->object()));
+  }
+  return cp.listens;
+}
+
+bool Usable(const Collider* c) { return c && c->isActiveAndEnabled() && !c->object().destroying(); }
+
+struct Found {
+  ContactKey key;
+  ColliderProxy* a;
+  ColliderProxy* b;
+  bool trigger;
+  ContactData data;
+};
+
+}  // namespace
+
+ColliderProxy* PhysicsScene::Resolve(const btCollisionObject* o, int index) const {
+  auto* info = o ? static_cast<ObjectInfo*>(o->getUserPointer()) : nullptr;
+  if (!info) return nullptr;
+  if (info->single) return info->single;
+  if (info->body && info->body->compound && index >= 0 && index < static_cast<int>(info->body->solids.size()))
+    return info->body->solids[index];
+  return nullptr;
+}
+
+void PhysicsScene::GatherAndDispatch() {
+  std::vector<Found> found;
+  int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    int n = m->getNumContacts();
+    if (n == 0) continue;
+    for (int j = 0; j < n; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() > kTouchDistance) continue;
+      ColliderProxy* pa = Resolve(m->getBody0(), pt.m_index0);
+      ColliderProxy* pb = Resolve(m->getBody1(), pt.m_index1);
+      if (!pa || !pb || pa == pb) continue;
+      if (!Listens(*pa, steps) && !Listens(*pb, steps)) continue;
+      Collider* ca = pa->collider;
+      Collider* cb = pb->collider;
+      if (!Usable(ca) || !Usable(cb)) continue;
+      if (!LayersCollide(ca->object().layer(), cb->object().layer())) continue;
+      bool trigger = ca->isTrigger() || cb->isTrigger();
+      if (trigger ? !(pa->body || pb->body)
+                  : !(pa->info.kind == BodyKind::Dynamic || pb->info.kind == BodyKind::Dynamic))
+        continue;
+      // Normal on B points towards A; keep the pair ordered by creation.
+      Vec3 normal = FromBt(pt.m_normalWorldOnB);
+      if (ca->sequence() > cb->sequence()) {
+        std::swap(pa, pb);
+        std::swap(ca, cb);
+        normal = -normal;
+      }
+      Found f{{ca->sequence(), cb->sequence()}, pa, pb, trigger, {}};
+      if (!trigger) {
+        ContactPoint p;
+        p.point = FromBt(pt.getPositionWorldOnB());
+        p.normal = normal;
+        p.separation = pt.getDistance();
+        p.thisCollider = ca;
+        p.otherCollider = cb;
+        f.data.points.push_back(p);
+        f.data.impulse = normal * pt.getAppliedImpulse();
+      }
+      found.push_back(std::move(f));
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+  // Merge the points of one pair.
+  std::vector<Found> pairs;
+  for (auto& f : found) {
+    if (!pairs.empty() && pairs.back().key == f.key) {
+      auto& d = pairs.back().data;
+      d.points.insert(d.points.end(), f.data.points.begin(), f.data.points.end());
+      d.impulse += f.data.impulse;
+    } else {
+      pairs.push_back(std::move(f));
+    }
+  }
+
+  std::vector<ContactEvent> events;
+  std::vector<std::pair<ContactKey, ContactPair>> next;
+  auto makePair = [](const Found& f) {
+    ContactPair p;
+    p.a = f.a->collider;
+    p.b = f.b->collider;
+    p.bodyObjectA = f.a->body ? &f.a->body->rb->object() : nullptr;
+    p.bodyObjectB = f.b->body ? &f.b->body->rb->object() : nullptr;
+    p.trigger = f.trigger;
+    return p;
+  };
+  auto old = contacts.begin();
+  size_t k = 0;
+  while (old != contacts.end() || k < pairs.size()) {
+    bool takeOld = old != contacts.end() && (k == pairs.size() || old->first < pairs[k].key);
+    bool takeNew = k < pairs.size() && (old == contacts.end() || pairs[k].key < old->first);
+    if (takeOld) {
+      if (old->second.entered) events.push_back({ContactEvent::Phase::Exit, old->first, old->second, {}});
+      ++old;
+    } else if (takeNew) {
+      ContactPair p = makePair(pairs[k]);
+      events.push_back({ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data), next.size()});
+      next.emplace_back(pairs[k].key, p);
+      ++k;
+    } else {
+      ContactPair p = old->second;
+      if (p.trigger != pairs[k].trigger) {
+        if (p.entered) events.push_back({ContactEvent::Phase::Exit, old->first, p, {}});
+        p = makePair(pairs[k]);
+        events.push_back(
+            {ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data), next.size()});
+      } else {
+        events.push_back({ContactEvent::Phase::Stay, pairs[k].key, p, std::move(pairs[k].data), next.size()});
+      }
+      next.emplace_back(pairs[k].key, p);
+      ++old;
+      ++k;
+    }
+  }
+  contacts = std::move(next);
+
+  ++dispatching;
+  behaviourCache.clear();
+  caching = true;
+  const unsigned long long version = contactsVersion;
+  for (auto& e : events) {
+    if (e.phase != ContactEvent::Phase::Exit) {
+      // Unless a callback ended contacts, the pair is where it was put.
+      ContactPair* live = version == contactsVersion ? &contacts[e.index].second : FindContact(e.key);
+      if (!live || live->trigger != e.pair.trigger) continue;  // ended meanwhile
+      Collider* a = e.pair.a.get();
+      Collider* b = e.pair.b.get();
+      if (!a || !b) continue;
+      if (!Usable(a) || !Usable(b)) {
+        EndContactsOf(Usable(a) ? *b : *a);
+        FlushExits();
+        continue;
+      }
+      if (e.phase == ContactEvent::Phase::Enter) live->entered = true;
+    }
+    Deliver(e);
+    FlushExits();
+  }
+  caching = false;
+  behaviourCache.clear();
+  --dispatching;
+  FlushExits();
+}
+
+ContactPair* PhysicsScene::FindContact(const ContactKey& key) {
+  auto it = std::lower_bound(contacts.begin(), contacts.end(), key,
+                             [](auto& c, const ContactKey& k) { return c.first < k; });
+  return it != contacts.end() && it->first == key ? &it->second : nullptr;
+}
+
+void PhysicsScene::EndContactsOf(Collider& c) {
+  unsigned long long seq = c.sequence();
+  auto ends = [seq](auto& entry) { return entry.first.a == seq || entry.first.b == seq; };
+  for (auto& entry : contacts)
+    if (ends(entry) && entry.second.entered)
+      pendingExits.push_back({ContactEvent::Phase::Exit, entry.first, entry.second, {}});
+  auto gone = std::remove_if(contacts.begin(), contacts.end(), ends);
+  if (gone != contacts.end()) {
+    contacts.erase(gone, contacts.end());
+    ++contactsVersion;
+  }
+  if (!dispatching) FlushExits();
+}
+
+void PhysicsScene::FlushExits() {
+  if (flushing) return;
+  flushing = true;
+  ++dispatching;
+  while (!pendingExits.empty()) {
+    ContactEvent e = std::move(pendingExits.front());
+    pendingExits.erase(pendingExits.begin());
+    Deliver(e);
+  }
+  --dispatching;
+  flushing = false;
+}
+
+namespace {
+
+void Call(Behaviour& b, ContactEvent::Phase phase, bool trigger, Collider& other, const Collision& col) {
+  switch (phase) {
+    case ContactEvent::Phase::Enter:
+      if (trigger)
+        b.OnTriggerEnter(other);
+      else
+        b.OnCollisionEnter(col);
+      break;
+    case ContactEvent::Phase::Stay:
+      if (trigger)
+        b.OnTriggerStay(other);
+      else
+        b.OnCollisionStay(col);
+      break;
+    case ContactEvent::Phase::Exit:
+      if (trigger)
+        b.OnTriggerExit(other);
+      else
+        b.OnCollisionExit(col);
+      break;
+  }
+}
+
+}  // namespace
+
+const std::vector<Ref<Behaviour>>& PhysicsScene::BehavioursOf(const Object& o) {
+  if (caching) {
+    auto it = behaviourCache.find(&o);
+    if (it != behaviourCache.end()) return it->second;
+  }
+  std::vector<Ref<Behaviour>>& list = caching ? behaviourCache[&o] : scratchBehaviours.emplace_back();
+  for (auto& c : o.components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+  return list;
+}
+
+void PhysicsScene::SendTo(const ContactEvent& e, Collider& self, Collider& other, Object* bodyObject,
+                          bool flip) {
+  Object* targets[2] = {&self.object(), bodyObject && bodyObject != &self.object() ? bodyObject : nullptr};
+  Collision col;
+  if (!e.pair.trigger) {
+    col.collider = &other;
+    col.rigidbody = other.attachedRigidbody();
+    col.contacts.reserve(e.data.points.size());
+    for (auto p : e.data.points) {
+      if (flip) p.normal = -p.normal;
+      p.thisCollider = &self;
+      p.otherCollider = &other;
+      col.contacts.push_back(p);
+    }
+    col.impulse = flip ? -e.data.impulse : e.data.impulse;
+    Rigidbody* mine = self.attachedRigidbody();
+    col.relativeVelocity = (col.rigidbody ? col.rigidbody->velocity() : Vec3{0, 0, 0}) -
+                           (mine ? mine->velocity() : Vec3{0, 0, 0});
+  }
+  Ref<Collider> otherRef(&other);
+  for (Object* target : targets) {
+    if (!target || !target->activeInHierarchy() || target->destroying()) continue;
+    // A copy: callbacks may add behaviours (they hear from the next step on).
+    std::vector<Ref<Behaviour>> list = BehavioursOf(*target);
+    if (!caching) scratchBehaviours.clear();
+    for (auto& ref : list) {
+      Behaviour* b = ref.get();
+      if (!b || b->destroying() || !target->activeInHierarchy() || target->destroying() || !otherRef)
+        continue;
+      Call(*b, e.phase, e.pair.trigger, other, col);
+    }
+  }
+}
+
+void PhysicsScene::Deliver(const ContactEvent& e) {
+  Collider* a = e.pair.a.get();
+  Collider* b = e.pair.b.get();
+  if (!a || !b) return;
+  SendTo(e, *a, *b, e.pair.bodyObjectA.get(), false);
+  a = e.pair.a.get();
+  b = e.pair.b.get();
+  if (!a || !b) return;
+  SendTo(e, *b, *a, e.pair.bodyObjectB.get(), true);
+}
+
+}  // namespace ampere

@@ -1,0 +1,192 @@
+#pragma once
+// Inside the physics system: the Bullet world and the records that tie bodies and colliders to
+// it. Only engine/physics includes this (it brings in Bullet).
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+
+namespace ampere {
+
+class World;
+class Object;
+class Behaviour;
+struct BodyProxy;
+struct ColliderProxy;
+
+enum class BodyKind { Static, Kinematic, Dynamic };
+
+// Carried by every Bullet collision object in its user pointer.
+struct ObjectInfo {
+  BodyProxy* body = nullptr;        // the body this object is or follows; null when static
+  ColliderProxy* single = nullptr;  // the collider, when the object holds exactly one
+  BodyKind kind = BodyKind::Static;
+  bool trigger = false;
+  int layer = 0;
+};
+
+struct ColliderProxy {
+  Collider* collider = nullptr;
+  BodyProxy* body = nullptr;  // owner as last built
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> meshData;
+  std::vector<btVector3> meshVertices;  // scaled
+  std::vector<int> meshIndices;
+  std::unique_ptr<btCollisionObject> own;  // standalone object: static colliders and triggers
+  ObjectInfo info;
+  bool dirty = true;
+  bool concave = false;
+  unsigned long long poseVersion = ~0ull;
+  int layer = 0;
+  Vec3 builtScale{1, 1, 1};
+  btTransform localToBody;    // compound children: in the body's (centre of mass) frame
+  btTransform localToObject;  // the same in the body object's frame
+  int childIndex = -1;
+  long long listenStep = -1;  // the step `listens` was worked out for
+  bool listens = false;       // a behaviour would hear of its contacts
+};
+
+struct PendingForce {
+  enum class Kind { Force, Torque, ForceAt, Explosion } kind;
+  Vec3 value{0, 0, 0};
+  Vec3 point{0, 0, 0};
+  float radius = 0;
+  float upwards = 0;
+  ForceMode mode = ForceMode::Force;
+};
+
+struct BodyProxy {
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btRigidBody> bt;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  std::vector<ColliderProxy*> solids;    // in compound child order
+  std::vector<ColliderProxy*> triggers;  // standalone triggers that follow the body
+  ObjectInfo info;
+  bool structureDirty = true;
+  bool inWorld = false;
+  bool builtKinematic = false;
+  unsigned long long poseVersion = ~0ull;
+  bool hasMove = false, hasTurn = false;
+  Vec3 movePosition{0, 0, 0};
+  Quat moveRotation{1, 0, 0, 0};
+  std::vector<PendingForce> forces;
+  btTransform principal = btTransform::getIdentity();  // the body's frame in its object's frame
+  btVector3 unitInertia{0, 0, 0};                      // compound inertia per unit of mass
+  btVector3 preStepOrigin;
+  btQuaternion preStepRotation;
+};
+
+struct ContactKey {
+  unsigned long long a = 0, b = 0;  // component sequences, a < b
+  auto operator<=>(const ContactKey&) const = default;
+};
+
+struct ContactData {
+  std::vector<ContactPoint> points;  // from a's side: normal towards a
+  Vec3 impulse{0, 0, 0};
+};
+
+struct ContactPair {
+  Ref<Collider> a, b;
+  Ref<Object> bodyObjectA, bodyObjectB;
+  bool trigger = false;
+  bool entered = false;  // its enter was sent
+};
+
+struct ContactEvent {
+  enum class Phase { Enter, Stay, Exit } phase;
+  ContactKey key;
+  ContactPair pair;
+  ContactData data;
+  size_t index = 0;  // of the pair among the contacts, when the event was made
+};
+
+struct PhysicsScene {
+  explicit PhysicsScene(World& w);
+  ~PhysicsScene();
+
+  World& world;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  struct Filter : btOverlapFilterCallback {
+    PhysicsScene* scene = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  } filter;
+
+  std::vector<std::unique_ptr<ColliderProxy>> colliders;  // in registration order
+  std::vector<std::unique_ptr<BodyProxy>> bodies;
+  unsigned int collide[32];  // collide[a] bit b: layers a and b collide
+  bool queriesHitTriggers = true;
+  Vec3 gravity{0, -9.81f, 0};
+  long long steps = 0;
+
+  std::vector<std::pair<ContactKey, ContactPair>> contacts;  // sorted by key
+  unsigned long long contactsVersion = 0;                    // bumped when contacts are ended
+  ContactPair* FindContact(const ContactKey& key);
+  std::vector<ContactEvent> pendingExits;
+  int dispatching = 0;
+  bool flushing = false;
+  float stepDt = 0.02f;
+
+  // registration
+  void Add(Collider& c);
+  void Remove(Collider& c);
+  void Add(Rigidbody& rb);
+  void Remove(Rigidbody& rb);
+  void ColliderChanged(Collider& c);
+  void BodyChanged(Rigidbody& rb, bool structure);
+
+  // engine -> simulation
+  void Sync(float dt);
+  void Step(float dt);
+  void WriteBack();
+  BodyProxy* FindOwner(Collider& c) const;
+  void Detach(ColliderProxy& cp);
+  void Attach(ColliderProxy& cp, BodyProxy* owner);
+  void BuildShape(ColliderProxy& cp);
+  void RebuildBody(BodyProxy& bp);
+  void ApplyBodyProps(BodyProxy& bp);
+  void ApplyForces(BodyProxy& bp);
+  void PlaceOwn(ColliderProxy& cp);
+  void WakeAround(const btCollisionObject& o, const btTransform& tr, const btVector3* lo0 = nullptr,
+                  const btVector3* hi0 = nullptr);
+
+  // contacts
+  void GatherAndDispatch();
+  void EndContactsOf(Collider& c);
+  void Deliver(const ContactEvent& e);
+  void SendTo(const ContactEvent& e, Collider& self, Collider& other, Object* bodyObject, bool flip);
+  // The behaviours of an object; remembered for the length of one step's dispatch.
+  const std::vector<Ref<Behaviour>>& BehavioursOf(const Object& o);
+  bool caching = false;
+  std::unordered_map<const Object*, std::vector<Ref<Behaviour>>> behaviourCache;
+  std::vector<std::vector<Ref<Behaviour>>> scratchBehaviours;
+  void FlushExits();
+
+  // queries
+  bool Raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, bool hitTriggers, struct RaycastHit* hit);
+  std::vector<Collider*> OverlapSphere(Vec3 c, float r, int mask, bool hitTriggers);
+  Vec3 ClosestPoint(const ColliderProxy& cp, Vec3 p) const;
+  btTransform WorldTransformOf(const ColliderProxy& cp) const;
+  ColliderProxy* Resolve(const btCollisionObject* o, int index) const;
+  bool LayersCollide(int a, int b) const { return (collide[a & 31] >> (b & 31)) & 1u; }
+};
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+}  // namespace ampere

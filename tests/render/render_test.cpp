@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -89,6 +90,45 @@ TEST(Render, SceneWithMeshLineParticlesAndTextDrawsWhatShouldBeThere) {
   EXPECT_GT(white, area * 0.05f);
   EXPECT_LT(white, area * 0.6f);
   EXPECT_EQ(s.CountIn({label.x, label.max().y + 2, label.width, 40}, 255, 255, 255), 0);
+}
+
+}  // namespace
+}  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+TEST(Window, MouseDrivesTouchZeroInScreenPixelsAndKeysArriveByName) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({"objects": []})"));
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  auto window = Window::Open({540, 960, "input test", true, false}, &error);
+  ASSERT_NE(window, nullptr) << error;
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100;
+  e.button.y = 200;  // from the top
+  SDL_PushEvent(&e);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_SPACE;
+  SDL_PushEvent(&k);
+  ASSERT_TRUE(window->PollEvents(w.world()));
+  w.StepFrames(1);
+  Input& in = w->input();
+  float sx = window->drawableWidth() / 540.0f, sy = window->drawableHeight() / 960.0f;
+  EXPECT_TRUE(in.GetMouseButtonDown(0));
+  EXPECT_EQ(Vec2(in.mousePosition()), Vec2(100 * sx, window->drawableHeight() - 200 * sy));
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).fingerId, 0);
+  EXPECT_TRUE(in.GetKeyDown("space"));
+
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  SDL_PushEvent(&q);
+  EXPECT_FALSE(window->PollEvents(w.world()));
 }
 
 }  // namespace

@@ -42,10 +42,11 @@ std::string BusyScene() {
   for (int i = 0; i < 200; ++i) {
     float x = static_cast<float>(i % 20) * 1.6f - 15, z = static_cast<float>(i / 20) * 1.6f - 4;
     char buf[400];
-    std::snprintf(buf, sizeof buf,
-                  R"(,{"name": "M%d", "position": [%g, 0.5, %g], "rotation": [0, %d, 0], "components": [{"type": )"
-                  R"("MeshRenderer", "mesh": "%s", "material": {"color": [%g, 0.4, %g]}}]})",
-                  i, x, z, i * 17 % 360, shapes[i % 5], 0.2 + (i % 7) * 0.1, 0.9 - (i % 5) * 0.15);
+    std::snprintf(
+        buf, sizeof buf,
+        R"(,{"name": "M%d", "position": [%g, 0.5, %g], "rotation": [0, %d, 0], "components": [{"type": )"
+        R"("MeshRenderer", "mesh": "%s", "material": {"color": [%g, 0.4, %g]}}]})",
+        i, x, z, i * 17 % 360, shapes[i % 5], 0.2 + (i % 7) * 0.1, 0.9 - (i % 5) * 0.15);
     objects += buf;
   }
   return R"({"name": "Busy", "objects": [)" + objects + "]}";

@@ -555,12 +555,13 @@ void GlRenderer::Render(World& world, int width, int height) {
         batch.push_back({Vec3(m * Vec4(local, 0, 1)), t, col});
       }
     } else if (auto* text = dynamic_cast<Text*>(item.component)) {
-      if (text->color.a <= 0 || text->text.empty()) continue;
+      if (text->color.a * item.alpha <= 0 || text->text.empty()) continue;
       const Font& font = text->fontOrDefault();
       if (!font.atlas) continue;
       use(r.TextureOf(font.atlas), item);
       const Mat4& m = text->transform().localToWorld();
       Vec4 col = ToVec4(text->color);
+      col.a *= item.alpha;
       for (const GlyphQuad& q : text->LayoutQuads()) {
         Vec3 a(m * Vec4(q.min, 0, 1)), b(m * Vec4(q.max.x, q.min.y, 0, 1)), c(m * Vec4(q.max, 0, 1)),
             d(m * Vec4(q.min.x, q.max.y, 0, 1));

@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
@@ -20,8 +21,14 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-void Collect(Object& o, Canvas* canvas, bool clipped, Rect clip, std::vector<UiDrawItem>& out) {
+void Collect(Object& o, Canvas* canvas, bool clipped, Rect clip, float alpha, bool blocks,
+             std::vector<UiDrawItem>& out) {
   if (!o.activeInHierarchy()) return;
+  for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
+    if (g->isActiveAndEnabled()) {
+      alpha *= math::Clamp01(g->alpha);
+      blocks = blocks && g->blocksRaycasts;
+    }
   if (o.GetComponent<RectMask2D>() && o.GetComponent<RectMask2D>()->enabled())
     if (auto* rt = o.GetComponent<RectTransform>()) {
       Rect r = rt->worldRect();
@@ -31,9 +38,10 @@ void Collect(Object& o, Canvas* canvas, bool clipped, Rect clip, std::vector<UiD
   for (auto& c : o.components()) {
     if (!c->isActiveAndEnabled()) continue;
     if (dynamic_cast<Graphic*>(c.get()) || dynamic_cast<ParticleSystem*>(c.get()))
-      out.push_back({c.get(), canvas, clipped, clip});
+      out.push_back({c.get(), canvas, clipped, clip, alpha, blocks});
   }
-  for (Transform* child : o.transform().children()) Collect(child->object(), canvas, clipped, clip, out);
+  for (Transform* child : o.transform().children())
+    Collect(child->object(), canvas, clipped, clip, alpha, blocks, out);
 }
 
 std::vector<Canvas*> RootCanvases(World& world) { return Canvas::RootsOf(world); }
@@ -54,12 +62,12 @@ void LayoutUi(World& world) {
 
 std::vector<UiDrawItem> CollectUi(World& world) {
   std::vector<UiDrawItem> out;
-  for (Canvas* c : RootCanvases(world)) Collect(c->object(), c, false, {}, out);
+  for (Canvas* c : RootCanvases(world)) Collect(c->object(), c, false, {}, 1, true, out);
   // Particles simulated in interface coordinates but placed outside any canvas: on top.
   for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>())
     if (ps->isActiveAndEnabled() && ps->simulationSpace == SimulationSpace::UI &&
         !ps->object().GetComponentInParent<Canvas>())
-      out.push_back({ps, nullptr, false, {}});
+      out.push_back({ps, nullptr, false, {}, 1, true});
   return out;
 }
 
@@ -83,7 +91,7 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screen) const {
   auto items = CollectUi(world_);
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     auto* g = dynamic_cast<Graphic*>(it->component);
-    if (!g || !g->raycastTarget) continue;
+    if (!g || !g->raycastTarget || !it->blocksRaycasts) continue;
     if (it->clipped && !it->clip.Contains(screen)) continue;
     if (g->ContainsScreenPoint(screen)) hits.push_back(g);
   }

@@ -23,6 +23,8 @@ struct UiDrawItem {
   Canvas* canvas;
   bool clipped = false;
   Rect clip;
+  float alpha = 1;             // from canvas groups
+  bool blocksRaycasts = true;  // from canvas groups
 };
 std::vector<UiDrawItem> CollectUi(World& world);
 // Lays out every canvas of the world (anchors to transforms).

@@ -1,8 +1,13 @@
 #include "engine/ui/selectable.h"
 
 #include "engine/serialize/fields.h"
+#include "engine/ui/canvas_group.h"
 
 namespace ampere {
+
+bool Selectable::IsInteractable() const {
+  return interactable && isActiveAndEnabled() && CanvasGroup::On(object()).interactable;
+}
 
 Graphic* Selectable::graphic() const {
   if (Graphic* g = targetGraphic.get()) return g;
@@ -10,7 +15,7 @@ Graphic* Selectable::graphic() const {
 }
 
 Color Selectable::tint() const {
-  if (!interactable) return disabledColor;
+  if (!IsInteractable()) return disabledColor;
   if (pressed_) return pressedColor;
   return Color::White();
 }

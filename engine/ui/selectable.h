@@ -12,7 +12,8 @@ class Selectable : public Component {
   Ref<Graphic> targetGraphic;  // empty: the graphic on this object
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  // Interactable, live, and not inside a canvas group that turned interaction off.
+  bool IsInteractable() const;
   bool pressed() const { return pressed_; }
   // The tint the target graphic is drawn with now (multiplied with its colour).
   Color tint() const;

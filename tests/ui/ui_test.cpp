@@ -355,3 +355,36 @@ TEST(UiLayout, TransformsAreLaidOutBeforeGameCodeReadsThem) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+TEST(UiEvents, CanvasGroupsStopInteractionOrLetPressesThrough) {
+  struct Case {
+    const char* group;
+    std::vector<std::string> calls;
+    bool overUi;
+  } cases[] = {
+      {R"({"type": "CanvasGroup"})", {"Say B"}, true},
+      {R"({"type": "CanvasGroup", "interactable": false})", {}, true},
+      {R"({"type": "CanvasGroup", "blocksRaycasts": false})", {}, false},
+  };
+  for (const Case& c : cases) {
+    TestWorld w;
+    std::string scene = R"({"objects": [{"name": "Log", "components": [{"type": "Recorder"}]},
+      {"name": "C", "components": [{"type": "Canvas"}, )" +
+                        std::string(c.group) + R"(], "children": [
+        {"name": "B", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"},
+          {"type": "Button", "onClick": [{"target": "Log", "operation": "Say", "arg": "B"}]}]}]}]})";
+    ASSERT_TRUE(w.OpenScene(scene));
+    w.Down(540, 960);
+    w.StepFrames(1);
+    EXPECT_EQ(w->GetSystem<EventSystem>()->IsPointerOverGameObject(), c.overUi) << c.group;
+    w.Up();
+    w.StepFrames(1);
+    EXPECT_EQ(w.Get<Recorder>("Log")->calls, c.calls) << c.group;
+  }
+}
+
+}  // namespace
+}  // namespace ampere::testing

@@ -42,11 +42,12 @@ class PrefStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Commits pending writes now. Returns false (after logging why) when they could not be
-  // written; they stay pending and are retried at the next commit.
+  // Commits pending writes now and syncs them to the disk. Returns false (after logging why) when they could
+  // not be written; they stay pending and are retried at the next commit.
   bool Save();
   // Called by the engine at the end of every frame: commits the frame's writes in one
-  // transaction. While the file cannot be written it retries at most once a second.
+  // transaction, kept if the process dies (not synced, so a frame never waits for the disk).
+  // While the file cannot be written it retries at most once a second.
   void EndFrame();
 
   std::vector<PrefEntry> All() const;  // sorted by key

@@ -63,6 +63,9 @@ bool Exec(sqlite3* db, const char* sql) {
 struct PrefStore::Impl {
   std::filesystem::path file;
   sqlite3* db = nullptr;
+  sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* del = nullptr;
+  bool fullSync = false;
   mutable std::mutex mutex;
   std::map<std::string, PrefEntry> values;
   // Writes not yet committed: an entry to write, or nullopt for a deletion.
@@ -74,6 +77,9 @@ struct PrefStore::Impl {
   ~Impl() { Close(); }
 
   void Close() {
+    sqlite3_finalize(put);
+    sqlite3_finalize(del);
+    put = del = nullptr;
     if (db) sqlite3_close_v2(db);
     db = nullptr;
   }
@@ -108,8 +114,15 @@ struct PrefStore::Impl {
         return false;
       }
     }
-    // WAL: a commit is one append to the log; FULL syncs it so a commit survives power loss too.
-    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=FULL") || !Exec(db, kSchema)) {
+    // WAL: a commit is one append to the log, kept when the process dies. Frame commits do not
+    // sync it (a frame's fsync would stall the main thread); explicit saves do (SetSync).
+    fullSync = false;
+    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
+        !Exec(db, kSchema) ||
+        sqlite3_prepare_v2(
+            db, "INSERT OR REPLACE INTO prefs (key, type, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5)", -1,
+            &put, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) != SQLITE_OK) {
       int code = sqlite3_errcode(db) & 0xff;
       corrupt = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
       Close();
@@ -187,17 +200,24 @@ struct PrefStore::Impl {
     }
   }
 
-  bool WritePending() {
-    if (!Exec(db, "BEGIN IMMEDIATE")) return false;
+  bool SetSync(bool full) {
+    if (full == fullSync) return true;
+    if (!Exec(db, full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")) return false;
+    fullSync = full;
+    return true;
+  }
+
+  bool WritePending(bool durable) {
+    if (!SetSync(durable) || !Exec(db, "BEGIN IMMEDIATE")) {
+      Log::Error(Str("PrefStore: could not write the preference store ", file.string(), ": ", DbError(), " (",
+                     pending.size(), " changes kept and retried at the next save)"));
+      return false;
+    }
     bool ok = true;
     if (pendingDeleteAll) ok = Exec(db, "DELETE FROM prefs");
-    Statement put(db,
-                  "INSERT OR REPLACE INTO prefs (key, type, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5)");
-    Statement del(db, "DELETE FROM prefs WHERE key = ?1");
-    ok = ok && put.ok() && del.ok();
     for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
       const std::string& key = it->first;
-      sqlite3_stmt* s = it->second ? put.get() : del.get();
+      sqlite3_stmt* s = it->second ? put : del;
       sqlite3_reset(s);
       sqlite3_clear_bindings(s);
       sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -210,6 +230,7 @@ struct PrefStore::Impl {
                             SQLITE_TRANSIENT);
       }
       ok = sqlite3_step(s) == SQLITE_DONE;
+      sqlite3_reset(s);
     }
     if (ok && Exec(db, "COMMIT")) return true;
     std::string why = DbError();
@@ -219,7 +240,9 @@ struct PrefStore::Impl {
     return false;
   }
 
-  bool Commit() {
+  // `durable`: synced to the disk, so it also survives power loss (explicit saves); frame
+  // commits survive the process dying.
+  bool Commit(bool durable) {
     if (pending.empty() && !pendingDeleteAll) return true;
     if (!db) {
       bool corrupt = false;
@@ -231,7 +254,7 @@ struct PrefStore::Impl {
         return false;
       }
     }
-    if (!WritePending()) {
+    if (!WritePending(durable)) {
       healthy = false;
       lastFailedCommit = std::chrono::steady_clock::now();
       return false;
@@ -258,7 +281,7 @@ PrefStore::~PrefStore() {
   PrefStore* self = this;
   g_current.compare_exchange_strong(self, nullptr);
   std::lock_guard lock(impl_->mutex);
-  impl_->Commit();
+  impl_->Commit(true);
 }
 
 int PrefStore::GetInt(const std::string& key, int defaultValue) const {
@@ -321,7 +344,7 @@ void PrefStore::DeleteAll() {
 
 bool PrefStore::Save() {
   std::lock_guard lock(impl_->mutex);
-  return impl_->Commit();
+  return impl_->Commit(true);
 }
 
 void PrefStore::EndFrame() {
@@ -330,7 +353,7 @@ void PrefStore::EndFrame() {
   // an error line every frame; Save() always retries.
   if (!impl_->healthy && std::chrono::steady_clock::now() - impl_->lastFailedCommit < std::chrono::seconds(1))
     return;
-  impl_->Commit();
+  impl_->Commit(false);
 }
 
 std::vector<PrefEntry> PrefStore::All() const {

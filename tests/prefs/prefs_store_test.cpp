@@ -100,6 +100,8 @@ TEST_F(PrefStoreTest, SavedValuesSurviveSigkill) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     PrefStore store(file());
+    store.SetInt("framed", 1);
+    store.EndFrame();  // a frame's commit is kept too, though not synced
     store.SetInt("level", 42);
     store.SetString("skin", "gold");
     bool saved = store.Save();
@@ -115,6 +117,7 @@ TEST_F(PrefStoreTest, SavedValuesSurviveSigkill) {
   PrefStore store(file());
   EXPECT_TRUE(store.healthy());
   EXPECT_EQ(store.GetInt("level"), 42);
+  EXPECT_EQ(store.GetInt("framed"), 1);
   EXPECT_EQ(store.GetString("skin"), "gold");
   EXPECT_FALSE(store.HasKey("unsaved"));
 }

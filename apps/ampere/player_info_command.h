@@ -1,0 +1,10 @@
+#pragma once
+// `ampere player-info export FILE` and `ampere player-info import FILE`: the player's savable
+// info document of the data directory's store, written to or restored from FILE.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// `args` are the words after "player-info". Returns the exit code: 0 done, 2 usage error, 1
+// failure (a message on stderr). An import that fails changes nothing.
+int RunPlayerInfoCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir);

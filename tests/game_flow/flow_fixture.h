@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "game/flow/plugin_script.h"
 #include "game/flow/ui_manager.h"
 #include "game/player_info/ruvo_info_service.h"
+#include "game/publisher/admanager.h"
+#include "game/publisher/zelk_manager.h"
 #include "services/publisher/offline_publisher_sdk.h"
 #include "tests/support/test_world.h"
 

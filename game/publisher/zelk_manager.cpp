@@ -150,7 +150,6 @@ void ZelkManager::SubscribeToZelkEvents() {
   if (!detach_.empty()) return;
   Ref<ZelkManager> self(this);
   platform::PublisherSdk* sdk = platform::PublisherSdk::current();
-  subscribedSdk_ = sdk;
   // Each handler is removed from the SDK it was added to, and only while that SDK is current.
   auto attach = [&](auto& event, auto handler) {
     int id = event.Add(std::move(handler));
@@ -201,7 +200,6 @@ void ZelkManager::SubscribeToZelkEvents() {
 void ZelkManager::UnsubscribeZelkEvents() {
   for (auto& d : detach_) d();
   detach_.clear();
-  subscribedSdk_ = nullptr;
 }
 
 void ZelkManager::DebugLog(const std::string&) {}

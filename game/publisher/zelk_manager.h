@@ -89,7 +89,6 @@ class ZelkManager : public Behaviour {
 
  private:
   bool duplicate_ = false;
-  platform::PublisherSdk* subscribedSdk_ = nullptr;
   std::vector<std::function<void()>> detach_;
 };
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 
 namespace ampere::services {
@@ -33,10 +34,18 @@ void WriteAll(int fd, const char* text, size_t size) {
   }
 }
 
-void OnFatalSignal(int signalNumber) {
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previous[std::size(kFatalSignals)];
+
+// Writes the file, then hands the signal to whoever handled it before (the default action, or a
+// sanitizer's report): a fault returns and happens again under the old handler; a signal that
+// was sent is raised again.
+void OnFatalSignal(int signalNumber, siginfo_t* info, void*) {
   BreadcrumbRing::WriteCrashFile(signalNumber);
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+    if (kFatalSignals[i] == signalNumber) sigaction(signalNumber, &previous[i], nullptr);
+  bool sent = !info || info->si_code <= 0;  // SI_USER, SI_QUEUE, SI_TKILL...
+  if (sent || signalNumber == SIGABRT) raise(signalNumber);
 }
 
 }  // namespace
@@ -108,12 +117,12 @@ bool BreadcrumbRing::WriteCrashFile(int signalNumber) {
 
 void BreadcrumbRing::InstallCrashHandler() {
   if (R().installed.exchange(true)) return;
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
     struct sigaction action {};
-    action.sa_handler = OnFatalSignal;
+    action.sa_sigaction = OnFatalSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(s, &action, nullptr);
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigaction(kFatalSignals[i], &action, &previous[i]);
   }
 }
 

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,23 +156,44 @@ TEST(Breadcrumbs, RingKeepsTheLastAndACrashWritesThem) {
   EXPECT_EQ(lines.front(), "crumb 5");
   EXPECT_EQ(lines.back(), "crumb " + std::to_string(BreadcrumbRing::kCapacity + 4));
 
-  TempDir dir;
-  auto file = dir.path() / "crash.txt";
-  BreadcrumbRing::Clear();
-  BreadcrumbRing::Add("before the crash");
-  BreadcrumbRing::Add(std::string("two\nlines"));
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    BreadcrumbRing::SetCrashFile(file);
-    BreadcrumbRing::InstallCrashHandler();
-    std::raise(SIGABRT);
-    _exit(0);
+  // An abort ends the process as it would have; a fault goes on to the handler there was before
+  // (the default, or a sanitizer's report).
+  struct Case {
+    const char* name;
+    int signal;
+    bool fault;
+  };
+  const Case cases[] = {{"abort", SIGABRT, false}, {"fault", SIGSEGV, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    auto file = dir.path() / "crash.txt";
+    BreadcrumbRing::Clear();
+    BreadcrumbRing::Add("before the crash");
+    BreadcrumbRing::Add(std::string("two\nlines"));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int quiet = open("/dev/null", O_WRONLY);  // a sanitizer's report of the fault is expected
+      dup2(quiet, 2);
+      BreadcrumbRing::SetCrashFile(file);
+      BreadcrumbRing::InstallCrashHandler();
+      if (c.fault) {
+        volatile int* nowhere = reinterpret_cast<volatile int*>(static_cast<uintptr_t>(16 + (getpid() & 0)));
+        *nowhere = 1;
+      }
+      std::raise(SIGABRT);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!c.fault) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
+    }
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the process still ends";
+    EXPECT_EQ(ReadFile(file),
+              "crash: signal " + std::to_string(c.signal) + "\nbefore the crash\ntwo lines\n");
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "the signal still ends the process";
-  EXPECT_EQ(ReadFile(file), "crash: signal 6\nbefore the crash\ntwo lines\n");
   BreadcrumbRing::Clear();
 }
 

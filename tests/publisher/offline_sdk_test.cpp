@@ -179,7 +179,8 @@ TEST(Breadcrumbs, RingKeepsTheLastAndACrashWritesThem) {
       BreadcrumbRing::SetCrashFile(file);
       BreadcrumbRing::InstallCrashHandler();
       if (c.fault) {
-        volatile int* nowhere = reinterpret_cast<volatile int*>(static_cast<uintptr_t>(16 + (getpid() & 0)));
+        volatile uintptr_t address = 16;  // the zero page: never mapped
+        volatile int* nowhere = reinterpret_cast<volatile int*>(address);
         *nowhere = 1;
       }
       std::raise(SIGABRT);

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "apps/ampere/player_info_command.h"
+#include "engine/app/runner.h"
+
 namespace ampere {
 namespace {
 
@@ -153,7 +156,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, RunOptions& o
   return ParseResult::Run;
 }
 
-int RunSubcommand(const std::vector<std::string>& args, const RunOptions&) {
+int RunSubcommand(const std::vector<std::string>& args, const RunOptions& options) {
+  if (args[0] == "player-info")
+    return RunPlayerInfoCommand(args, options.dataDir.empty() ? DefaultDataDir() : options.dataDir);
   std::fprintf(stderr, "ampere: unknown command \"%s\"\n\n%s", args[0].c_str(), UsageText().c_str());
   return 2;
 }

@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 using Korrin::ZelkPlugins::RuvoInfoService;
 
 constexpr const char* kUsage =
-    "usage: ampere player-info export FILE   write the player info document of the data directory\n"
-    "       ampere player-info import FILE   restore it from FILE\n";
+    "usage: ampere player-info export FILE [--data-dir DIR]   write the data directory's player info "
+    "document\n"
+    "       ampere player-info import FILE [--data-dir DIR]   restore it from FILE\n";
 
 int Fail(const std::string& message) {
   std::cerr << "ampere player-info: " << message << "\n";
@@ -105,7 +106,17 @@ int Import(const fs::path& file, const fs::path& storeFile) {
 
 }  // namespace
 
-int RunPlayerInfoCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir) {
+int RunPlayerInfoCommand(const std::vector<std::string>& commandLine, const std::filesystem::path& dataDir) {
+  // The program's own words may come along: a leading "player-info" and "--data-dir DIR".
+  std::vector<std::string> args;
+  for (size_t i = 0; i < commandLine.size(); ++i) {
+    if (i == 0 && commandLine[i] == "player-info") continue;
+    if (commandLine[i] == "--data-dir") {
+      ++i;
+      continue;
+    }
+    args.push_back(commandLine[i]);
+  }
   if (args.size() != 2 || (args[0] != "export" && args[0] != "import")) {
     std::cerr << kUsage;
     return 2;

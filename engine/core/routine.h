@@ -7,6 +7,10 @@
 //   co_await OtherRoutine()         runs another routine to its end
 //   co_await WaitFor(handle)        waits for a routine started elsewhere
 // A routine stops when its behaviour's object is destroyed or deactivated.
+//
+// Compiler caution (GCC 12): a lambda written inside a co_await expression is destroyed twice.
+// Capture only `this` or references there (`[this]`, `[&]`: routine locals live as long as the
+// wait), or name the predicate first: `auto ready = [p] {...}; co_await WaitUntil(ready);`.
 #include <coroutine>
 #include <functional>
 #include <memory>

@@ -39,6 +39,12 @@ struct DelayedCall {
 
 namespace {
 World* g_current = nullptr;
+// Every live world, oldest first: when the current one goes, the newest remaining one becomes
+// current, whatever order worlds are destroyed in.
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
 
 std::filesystem::path DefaultAssetDir() {
   if (const char* env = std::getenv("AMPERE_ASSETS"); env && *env) return env;
@@ -59,7 +65,7 @@ void World::MakeCurrent() {
 
 World::World(WorldConfig config)
     : assetDir_(config.assetDir.empty() ? DefaultAssetDir() : config.assetDir), dataDir_(config.dataDir) {
-  previous_ = g_current;
+  LiveWorlds().push_back(this);
   active_ = std::make_unique<Scene>();
   active_->name_ = "Untitled";
   active_->loaded_ = true;
@@ -92,11 +98,9 @@ World::~World() {
   if (prefs_) prefs_->Save();
   PrefStore* store = prefs_.get();
   prefs_.reset();
-  if (keep == this) {
-    g_current = previous_ && previous_ != this ? previous_ : nullptr;
-  } else {
-    g_current = keep;
-  }
+  auto& live = LiveWorlds();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  g_current = keep == this ? (live.empty() ? nullptr : live.back()) : keep;
   if (PrefStore::current() == store) PrefStore::SetCurrent(g_current ? g_current->prefs() : nullptr);
 }
 
@@ -110,20 +114,28 @@ void World::Adopt(Object& o, Scene& scene) {
 }
 
 Object* World::CreateObject(std::string name, Transform* parent) {
-  auto owned = std::make_unique<Object>(std::move(name));
-  Object* o = owned.get();
+  std::vector<std::unique_ptr<Object>> one;
+  one.push_back(std::make_unique<Object>(std::move(name)));
+  return AdoptTree(std::move(one), parent);
+}
+
+Object* World::AdoptTree(std::vector<std::unique_ptr<Object>> objects, Transform* parent) {
+  Object* root = objects.front().get();  // parents come before their children
   Scene& scene = parent && parent->object().scene() ? *parent->object().scene() : *active_;
-  Adopt(*o, scene);
-  pool_.push_back(std::move(owned));
-  if (parent) {
-    o->transform_.parent_ = parent;
-    parent->children_.push_back(&o->transform_);
-  } else {
-    scene.roots_.push_back(o);
+  for (auto& o : objects) {
+    Adopt(*o, scene);
+    pool_.push_back(std::move(o));
   }
-  o->transform_.MarkDirty();
-  OnActiveChanged(*o);
-  return o;
+  if (parent) {
+    // The root keeps its local pose under the new parent, as an authored child would.
+    root->transform_.parent_ = parent;
+    parent->children_.push_back(&root->transform_);
+  } else {
+    scene.roots_.push_back(root);
+  }
+  root->transform_.MarkDirty();
+  OnActiveChanged(*root);
+  return root;
 }
 
 void World::MoveToScene(Object& object, Scene& scene) {
@@ -171,24 +183,7 @@ Object* World::Instantiate(const Template& tmpl, Transform* parent) {
     Log::Error(error);
     return nullptr;
   }
-  Object* root = tree.roots.front();
-  Scene& scene = parent && parent->object().scene() ? *parent->object().scene() : *active_;
-  std::vector<Behaviour*> woke;
-  for (auto& o : tree.objects) {
-    Adopt(*o, scene);
-    pool_.push_back(std::move(o));
-  }
-  if (parent) {
-    // Keep the template's local pose under the new parent, as an authored child would.
-    root->transform_.parent_ = parent;
-    parent->children_.push_back(&root->transform_);
-  } else {
-    scene.roots_.push_back(root);
-  }
-  root->transform_.MarkDirty();
-  RefreshLive(*root, woke);
-  WakeAndEnable(woke);
-  return root;
+  return AdoptTree(std::move(tree.objects), parent);
 }
 
 Object* World::Instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {

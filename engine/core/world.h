@@ -181,6 +181,7 @@ class World {
   void UnloadScene(Scene& scene);
   bool BuildAndOpenScene(const std::string& json, const std::string& label, int buildIndex, std::string* error);
   void Adopt(Object& object, Scene& scene);
+  Object* AdoptTree(std::vector<std::unique_ptr<Object>> objects, Transform* parent);
 
   std::filesystem::path assetDir_;
   std::filesystem::path dataDir_;
@@ -225,7 +226,6 @@ class World {
   int targetFrameRate_ = 60;
   int sleepTimeout_ = -2;  // system setting
   bool quitRequested_ = false;
-  World* previous_ = nullptr;
 };
 
 template <class T>

@@ -55,6 +55,10 @@ class PrefStore {
   bool healthy() const;  // false while the file cannot be written
   bool pending() const;  // true while some writes are not committed yet
 
+  // A number no other store of this process has: tells a reopened store from the one before
+  // it, even at the same address.
+  unsigned long long serial() const;
+
   // The store the game's Prefs calls reach (set by the engine or a test). A store clears the slot
   // when it is destroyed while current.
   static PrefStore* current();

@@ -14,6 +14,7 @@ namespace ampere {
 namespace {
 
 std::atomic<PrefStore*> g_current{nullptr};
+std::atomic<unsigned long long> g_nextSerial{1};
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -66,6 +67,7 @@ struct PrefStore::Impl {
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* del = nullptr;
   bool fullSync = false;
+  unsigned long long serial = g_nextSerial.fetch_add(1);
   mutable std::mutex mutex;
   std::map<std::string, PrefEntry> values;
   // Writes not yet committed: an entry to write, or nullopt for a deletion.
@@ -365,6 +367,7 @@ std::vector<PrefEntry> PrefStore::All() const {
 }
 
 const std::filesystem::path& PrefStore::file() const { return impl_->file; }
+unsigned long long PrefStore::serial() const { return impl_->serial; }
 
 bool PrefStore::healthy() const {
   std::lock_guard lock(impl_->mutex);

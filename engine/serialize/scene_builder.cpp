@@ -48,14 +48,8 @@ class Builder {
     if (parent) SceneBuilderAccess::SetParentDetached(*o, *parent);
     std::string path = o->Path();
     ApplyObjectFields(*o, j, path);
-    if (auto it = j.find("components"); it != j.end()) {
-      if (!it->is_array()) Fail(path, "field \"components\": expected a list");
-      for (size_t i = 0; i < it->size(); ++i) BuildComponent(*o, (*it)[i], scope, path, i);
-    }
-    if (auto it = j.find("children"); it != j.end()) {
-      if (!it->is_array()) Fail(path, "field \"children\": expected a list");
-      for (size_t i = 0; i < it->size(); ++i) Build((*it)[i], o, scope, depth, path + "/children[" + std::to_string(i) + "]");
-    }
+    ForEachIn(j, "components", path, [&](const Json& c, size_t i) { BuildComponent(*o, c, scope, path, i); });
+    BuildChildren(j, *o, scope, depth, path);
     return o;
   }
 
@@ -79,6 +73,21 @@ class Builder {
   }
 
  private:
+  // Calls `fn` for each element of the list member `key`, when present.
+  template <class F>
+  void ForEachIn(const Json& j, const char* key, const std::string& path, F fn) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (!it->is_array()) Fail(path, std::string("field \"") + key + "\": expected a list");
+    for (size_t i = 0; i < it->size(); ++i) fn((*it)[i], i);
+  }
+
+  void BuildChildren(const Json& j, Object& parent, Object* scope, int depth, const std::string& path) {
+    ForEachIn(j, "children", path, [&](const Json& c, size_t i) {
+      Build(c, &parent, scope, depth, path + "/children[" + std::to_string(i) + "]");
+    });
+  }
+
   template <class T>
   T ReadOr(const Json& j, const char* key, T fallback, const std::string& where) {
     auto it = j.find(key);
@@ -167,14 +176,8 @@ class Builder {
     std::string path = root->Path();
     ApplyObjectFields(*root, j, path);
     path = root->Path();
-    if (auto it = j.find("overrides"); it != j.end()) {
-      if (!it->is_array()) Fail(path, "field \"overrides\": expected a list");
-      for (size_t i = 0; i < it->size(); ++i) ApplyOverride(*root, (*it)[i], scope, path, i);
-    }
-    if (auto it = j.find("children"); it != j.end()) {
-      if (!it->is_array()) Fail(path, "field \"children\": expected a list");
-      for (size_t i = 0; i < it->size(); ++i) Build((*it)[i], root, scope, depth, path + "/children[" + std::to_string(i) + "]");
-    }
+    ForEachIn(j, "overrides", path, [&](const Json& o, size_t i) { ApplyOverride(*root, o, scope, path, i); });
+    BuildChildren(j, *root, scope, depth, path);
     return root;
   }
 
@@ -252,11 +255,25 @@ bool Finish(Builder& b, BuiltTree& out) {
   return true;
 }
 
+// Builds with `build`, resolves references, and on any error leaves `out` empty.
+template <class F>
+bool BuildGuarded(Builder& b, BuiltTree& out, std::string& error, F build) {
+  try {
+    build();
+    b.Resolve();
+  } catch (const BuildError& e) {
+    error = e.what();
+    out = BuiltTree{};
+    return false;
+  }
+  return Finish(b, out);
+}
+
 }  // namespace
 
 bool BuildScene(const Json& doc, const std::string& label, World* world, BuiltTree& out, std::string& error) {
   Builder b(label, world, out);
-  try {
+  return BuildGuarded(b, out, error, [&] {
     if (!doc.is_object()) throw BuildError(label + ": a scene file is an object with \"objects\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "name" && it.key() != "objects") throw BuildError(label + ": field \"" + it.key() + "\": unknown field");
@@ -267,28 +284,16 @@ bool BuildScene(const Json& doc, const std::string& label, World* world, BuiltTr
     auto it = doc.find("objects");
     if (it == doc.end() || !it->is_array()) throw BuildError(label + ": field \"objects\": expected a list of objects");
     for (size_t i = 0; i < it->size(); ++i) b.Build((*it)[i], nullptr, nullptr, 0, "objects[" + std::to_string(i) + "]");
-    b.Resolve();
-  } catch (const BuildError& e) {
-    error = e.what();
-    out = BuiltTree{};
-    return false;
-  }
-  return Finish(b, out);
+  });
 }
 
 bool BuildTemplate(const Template& tmpl, World* world, BuiltTree& out, std::string& error) {
   Builder b(tmpl.path(), world, out);
-  try {
+  return BuildGuarded(b, out, error, [&] {
     // Built from the loaded document: it may not be a file on disk (a copy of a live object).
     Object* root = b.Build(tmpl.root()["root"], nullptr, nullptr, 1, "root");
     b.RebaseScope(root, 0);
-    b.Resolve();
-  } catch (const BuildError& e) {
-    error = e.what();
-    out = BuiltTree{};
-    return false;
-  }
-  return Finish(b, out);
+  });
 }
 
 bool BuildObjectTree(const Json& object, const std::string& label, World* world, BuiltTree& out, std::string& error) {

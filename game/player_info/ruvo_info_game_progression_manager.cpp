@@ -16,9 +16,28 @@ using ampere::Str;
 
 RuvoLazy<RuvoInfoGameProgressionManager> RuvoInfoGameProgressionManager::_instance;
 
+namespace {
+unsigned long long CurrentStoreSerial() {
+  ampere::PrefStore* store = ampere::PrefStore::current();
+  return store ? store->serial() : 0;
+}
+}  // namespace
+
 RuvoInfoGameProgressionManager::RuvoInfoGameProgressionManager() { ReadInitialData(); }
 
+std::unique_lock<std::mutex> RuvoInfoGameProgressionManager::Lock() const {
+  std::unique_lock lock(_mutex);
+  // Another store is another player's: never mix its records with these, nor write these into it.
+  if (CurrentStoreSerial() != _storeSerial)
+    const_cast<RuvoInfoGameProgressionManager*>(this)->ReadInitialData();
+  return lock;
+}
+
 void RuvoInfoGameProgressionManager::ReadInitialData() {
+  _storeSerial = CurrentStoreSerial();
+  _missions.clear();
+  _sessionStartsCount = 0;
+  _missionFailedStreak = 0;
   if (Prefs::HasKey(RUVO_INFO_MISSION_IDS_KEY)) {
     const std::string text = Prefs::GetString(RUVO_INFO_MISSION_IDS_KEY, "");
     Json doc = Json::parse(text, nullptr, false);
@@ -50,7 +69,7 @@ void RuvoInfoGameProgressionManager::SaveMissionsData() {
 }
 
 void RuvoInfoGameProgressionManager::TrackMissionStarted(int missionID) {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   Log::Debug(Str("RuvoInfoGameProgressionManager::TrackMissionStarted: missionID=", missionID));
   int current = Prefs::GetInt(RUVO_INFO_CURRENT_MISSION_KEY, 0);
   if (missionID == current) {
@@ -80,18 +99,18 @@ void RuvoInfoGameProgressionManager::TrackMissionStarted(int missionID) {
 }
 
 void RuvoInfoGameProgressionManager::TrackMissionFailed() {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   _missionFailedStreak += 1;
 }
 
 void RuvoInfoGameProgressionManager::TrackMissionComplete() {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   Log::Debug("RuvoInfoGameProgressionManager::TrackMissionComplete");
   _missionFailedStreak = 0;
 }
 
 void RuvoInfoGameProgressionManager::OnNewSessionStarted() {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   int today = RuvoInfoClock::DayNumber(0);
   if (today != _sessionCountDay) {
     _sessionStartsCount = 0;
@@ -106,7 +125,7 @@ void RuvoInfoGameProgressionManager::OnNewSessionStarted() {
 }
 
 int RuvoInfoGameProgressionManager::GetDistinctMissionIDs(int timePeriodInDays) const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   int since = RuvoInfoClock::DayNumber(timePeriodInDays);
   std::set<int> ids;
   for (const MissionEntry& e : _missions)
@@ -115,7 +134,7 @@ int RuvoInfoGameProgressionManager::GetDistinctMissionIDs(int timePeriodInDays) 
 }
 
 int RuvoInfoGameProgressionManager::CountSessionStartsToday() const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   return _sessionStartsCount;
 }
 
@@ -124,17 +143,17 @@ int RuvoInfoGameProgressionManager::GetCurrentMissionID() const {
 }
 
 int RuvoInfoGameProgressionManager::GetMissionFailedStreak() const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   return _missionFailedStreak;
 }
 
 std::vector<MissionEntry> RuvoInfoGameProgressionManager::Missions() const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   return _missions;
 }
 
 RuvoMap RuvoInfoGameProgressionManager::GetSavableRuvoInfo() const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   RuvoList missions;
   for (const MissionEntry& e : _missions)
     missions.push_back(RuvoMap{{"missionId", e.missionId}, {"date", e.date}});
@@ -148,7 +167,7 @@ RuvoMap RuvoInfoGameProgressionManager::GetSavableRuvoInfo() const {
 }
 
 void RuvoInfoGameProgressionManager::SetSavableRuvoInfo(const Json& jsonData) {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   Log::Debug("RuvoInfoGameProgressionManager::SetSavableRuvoInfo jsonData=" + jsonData.dump());
   if (!jsonData.is_object()) {
     Log::Error(

@@ -42,6 +42,8 @@ class RuvoInfoGameProgressionManager {
  private:
   friend class RuvoLazy<RuvoInfoGameProgressionManager>;
   RuvoInfoGameProgressionManager();
+  // Holds the lock; reads the records again first when the current store is not the one read.
+  std::unique_lock<std::mutex> Lock() const;
   void ReadInitialData();
   void SaveMissionsData();
 
@@ -52,6 +54,7 @@ class RuvoInfoGameProgressionManager {
   int _sessionStartsCount = 0;
   int _sessionCountDay = 0;
   int _missionFailedStreak = 0;
+  unsigned long long _storeSerial = 0;  // the store the records were read from
 };
 
 }  // namespace Korrin::ZelkPlugins

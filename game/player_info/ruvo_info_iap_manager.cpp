@@ -16,8 +16,27 @@ using ampere::Str;
 
 RuvoLazy<RuvoInfoIAPManager> RuvoInfoIAPManager::_instance;
 
+namespace {
+unsigned long long CurrentStoreSerial() {
+  ampere::PrefStore* store = ampere::PrefStore::current();
+  return store ? store->serial() : 0;
+}
+}  // namespace
+
 RuvoInfoIAPManager::RuvoInfoIAPManager() {
   Log::Debug("RuvoInfoIAPManager: initialized");
+  ReadData();
+}
+
+std::unique_lock<std::mutex> RuvoInfoIAPManager::Lock() const {
+  std::unique_lock lock(_mutex);
+  // Another store is another player's: never mix its purchases with these, nor write these into it.
+  if (CurrentStoreSerial() != _storeSerial) const_cast<RuvoInfoIAPManager*>(this)->ReadData();
+  return lock;
+}
+
+void RuvoInfoIAPManager::ReadData() {
+  _storeSerial = CurrentStoreSerial();
   const std::string text = Prefs::GetString(IAPData::PLAYER_PREFS_KEY, "");
   _iapDataList = IAPDataListWrapper::Parse(text, "RuvoInfoService::ReadData").list;
   Log::Debug("RuvoInfoService::ReadData: data = " + text);
@@ -47,7 +66,7 @@ void RuvoInfoIAPManager::ReportIAP(const std::string& mainId, const std::string&
         } else if (!std::isfinite(price) || price < 0) {
           price = 0;
         }
-        std::lock_guard lock(_mutex);
+        auto lock = Lock();
         _iapDataList.push_back(IAPData{mainId, id, name, description, transactionId, price, isSubscription,
                                        RuvoInfoClock::NowMillis()});
         SaveData();
@@ -66,7 +85,7 @@ bool RuvoInfoIAPManager::InWindow(const IAPData& d, std::optional<long long> tim
 
 std::map<std::string, float> RuvoInfoIAPManager::GetTotalIAPRevenue(
     const std::vector<std::string>& productIds, std::optional<long long> timeInHours) const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   std::set<std::string> wanted(productIds.begin(), productIds.end());
   long long now = RuvoInfoClock::NowMillis();
   std::map<std::string, float> out;
@@ -76,7 +95,7 @@ std::map<std::string, float> RuvoInfoIAPManager::GetTotalIAPRevenue(
 }
 
 float RuvoInfoIAPManager::GetTotalIAPRevenue(std::optional<long long> timeInHours) const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   long long now = RuvoInfoClock::NowMillis();
   float total = 0;
   for (const IAPData& d : _iapDataList)
@@ -86,7 +105,7 @@ float RuvoInfoIAPManager::GetTotalIAPRevenue(std::optional<long long> timeInHour
 
 std::map<std::string, int> RuvoInfoIAPManager::GetTotalIAPPurchaseCount(
     const std::vector<std::string>& productIds, std::optional<long long> timeInHours) const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   std::set<std::string> wanted(productIds.begin(), productIds.end());
   long long now = RuvoInfoClock::NowMillis();
   std::map<std::string, int> out;
@@ -96,7 +115,7 @@ std::map<std::string, int> RuvoInfoIAPManager::GetTotalIAPPurchaseCount(
 }
 
 int RuvoInfoIAPManager::GetTotalIAPPurchaseCount(std::optional<long long> timeInHours) const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   long long now = RuvoInfoClock::NowMillis();
   int count = 0;
   for (const IAPData& d : _iapDataList)
@@ -106,7 +125,7 @@ int RuvoInfoIAPManager::GetTotalIAPPurchaseCount(std::optional<long long> timeIn
 
 std::map<std::string, RuvoDateTime> RuvoInfoIAPManager::GetLastPurchaseDate(
     const std::vector<std::string>& productIds, bool localDateTime) const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   std::map<std::string, long long> latest;
   for (const std::string& pid : productIds)
     for (const IAPData& d : _iapDataList)
@@ -120,7 +139,7 @@ std::map<std::string, RuvoDateTime> RuvoInfoIAPManager::GetLastPurchaseDate(
 }
 
 std::optional<RuvoDateTime> RuvoInfoIAPManager::GetLastPurchaseDate(bool localDateTime) const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   if (_iapDataList.empty()) return std::nullopt;
   long long latest = _iapDataList.front().timestampMillis;
   for (const IAPData& d : _iapDataList) latest = std::max(latest, d.timestampMillis);
@@ -128,7 +147,7 @@ std::optional<RuvoDateTime> RuvoInfoIAPManager::GetLastPurchaseDate(bool localDa
 }
 
 std::string RuvoInfoIAPManager::GetPurchaseHistory() const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   const std::string text = IAPDataListWrapper{_iapDataList}.ToJson().dump();
   size_t first = text.find('[');
   size_t last = text.rfind(']');
@@ -137,7 +156,7 @@ std::string RuvoInfoIAPManager::GetPurchaseHistory() const {
 }
 
 RuvoList RuvoInfoIAPManager::GetSavableRuvoInfo() const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   RuvoList out;
   for (const IAPData& d : _iapDataList) out.push_back(d.ToValue());
   return out;
@@ -151,14 +170,14 @@ void RuvoInfoIAPManager::SetSavableRuvoInfo(const Json& jsonData) {
         "unchanged");
     return;
   }
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   _iapDataList =
       IAPDataListWrapper::FromJson(Json{{"list", jsonData}}, "RuvoInfoIAPManager::SetSavableRuvoInfo").list;
   SaveData();
 }
 
 std::vector<IAPData> RuvoInfoIAPManager::IapDataList() const {
-  std::lock_guard lock(_mutex);
+  auto lock = Lock();
   return _iapDataList;
 }
 

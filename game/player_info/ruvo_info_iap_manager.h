@@ -46,6 +46,9 @@ class RuvoInfoIAPManager {
  private:
   friend class RuvoLazy<RuvoInfoIAPManager>;
   RuvoInfoIAPManager();
+  // Holds the lock; reads the list again first when the current store is not the one read.
+  std::unique_lock<std::mutex> Lock() const;
+  void ReadData();
   void SaveData();
   bool InWindow(const IAPData& d, std::optional<long long> timeInHours, long long now) const;
 
@@ -53,6 +56,7 @@ class RuvoInfoIAPManager {
 
   mutable std::mutex _mutex;
   std::vector<IAPData> _iapDataList;
+  unsigned long long _storeSerial = 0;  // the store the list was read from
 };
 
 }  // namespace Korrin::ZelkPlugins

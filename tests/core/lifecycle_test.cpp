@@ -155,3 +155,17 @@ TEST(Lifecycle, RemovesComponentAtEndOfFrame) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+TEST(Lifecycle, WorldsMayEndInAnyOrder) {
+  auto first = std::make_unique<World>();
+  auto second = std::make_unique<World>();
+  EXPECT_EQ(World::current(), second.get());
+  first.reset();  // the older one goes first
+  EXPECT_EQ(World::current(), second.get());
+  second.reset();
+  EXPECT_EQ(World::current(), nullptr);
+}
+}  // namespace
+}  // namespace ampere::testing

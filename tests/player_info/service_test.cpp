@@ -178,7 +178,8 @@ TEST_F(ServiceTest, ExportToAFreshStoreAndImportGivesTheSameDocument) {
   store_->Save();
   ASSERT_EQ(RunPlayerInfoCommand({"export", file.string()}, root_ / "a"), 0);
 
-  ASSERT_EQ(RunPlayerInfoCommand({"import", file.string()}, root_ / "b"), 0);
+  ASSERT_EQ(RunPlayerInfoCommand({"player-info", "import", file.string(), "--data-dir", "b"}, root_ / "b"),
+            0);
   const auto again = root_ / "again.json";
   ASSERT_EQ(RunPlayerInfoCommand({"export", again.string()}, root_ / "b"), 0);
   // The failed streak lives in the memory of a running game, so a restore by command, which
@@ -223,6 +224,31 @@ TEST_F(ServiceTest, BrokenDocumentsChangeNothing) {
       "", R"({"later":{"x":1},"gameProgressionData":{"currentMission":9}})"));
   EXPECT_EQ(RuvoInfoService::Instance().GetCurrentMissionID(), 9);
   EXPECT_EQ(LinesWith(LogLevel::Warning, "ignoring unknown member \"later\""), 1);
+}
+
+TEST_F(ServiceTest, RecordsFollowTheCurrentStore) {
+  Play();
+  auto& s = RuvoInfoService::Instance();
+  {
+    ampere::PrefStore other(root_ / "b" / "prefs.db");  // another player, same process
+    ampere::PrefStore::SetCurrent(&other);
+    EXPECT_EQ(s.GetTotalIAPPurchaseCount(), 0);
+    EXPECT_EQ(s.GetDistinctMissionIDs(0), 0);
+    RuvoInfoGameProgressionManager::Instance().TrackMissionStarted(9);
+    EXPECT_FALSE(other.HasKey("IAP_RUVO_DATA_PLAYER_PREFS"));
+    EXPECT_EQ(other.GetString("RuvoInfoCurrentMissionArray"),
+              R"({"missions":[{"missionId":9,"date":250314}]})");
+  }
+  // Built while no store was open: nothing read, and nothing of the stored list overwritten later.
+  ampere::PrefStore::SetCurrent(nullptr);
+  Restart();
+  EXPECT_EQ(s.GetTotalIAPPurchaseCount(), 0);
+  ampere::PrefStore::SetCurrent(store_.get());
+  EXPECT_EQ(RuvoInfoService::Instance().GetTotalIAPPurchaseCount(), 2);
+  EXPECT_EQ(RuvoInfoService::Instance().GetCurrentMissionID(), 4);
+  RuvoInfoIAPManager::Instance().ReportIAP("m", "gems", "Gems", "", 0.99f, "t3", "USD", false);
+  Restart();
+  EXPECT_EQ(RuvoInfoService::Instance().GetTotalIAPPurchaseCount(), 3);
 }
 
 TEST_F(ServiceTest, CommandUsageAndMissingStore) {

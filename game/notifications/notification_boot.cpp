@@ -1,0 +1,24 @@
+#include "game/notifications/notification_boot.h"
+
+#include "engine/core/world.h"
+#include "game/notifications/local_notifications.h"
+
+namespace Olvane::GameServices::LocalNotificationSystem {
+namespace {
+ampere::Ref<NotificationBoot> instance;
+}
+
+void NotificationBoot::Awake() {
+  // A boot scene opened again brings a second boot object; the first one stays.
+  if (instance && instance.get() != this) {
+    ampere::Destroy(&object());
+    return;
+  }
+  instance = this;
+  ampere::DontDestroyOnLoad(&object());
+  LocalNotifications::Initialize();
+}
+
+AMPERE_COMPONENT(NotificationBoot);
+
+}  // namespace Olvane::GameServices::LocalNotificationSystem

@@ -1,0 +1,113 @@
+// Http::PostJson on libcurl: each request runs on its own worker thread; the main thread polls
+// done() and reads the response afterwards.
+#include <curl/curl.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "platform/http.h"
+
+namespace ampere {
+namespace {
+
+constexpr size_t kMaxBodyBytes = 8 * 1024 * 1024;
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+class CurlRequest final : public HttpRequest {
+ public:
+  CurlRequest(std::string url, std::vector<HttpHeader> headers, std::string body, double timeout)
+      : url_(std::move(url)), headers_(std::move(headers)), body_(std::move(body)), timeout_(timeout) {
+    worker_ = std::thread([this] { Run(); });
+  }
+  ~CurlRequest() override {
+    abort_ = true;
+    if (worker_.joinable()) worker_.join();
+  }
+  bool done() const override { return done_.load(std::memory_order_acquire); }
+  const HttpResponse& response() const override { return response_; }
+
+ private:
+  static size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* self = static_cast<CurlRequest*>(user);
+    size_t n = size * count;
+    if (self->response_.body.size() + n > kMaxBodyBytes) return 0;  // ends the transfer
+    self->response_.body.append(data, n);
+    return n;
+  }
+  static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<CurlRequest*>(user)->abort_ ? 1 : 0;
+  }
+
+  void Run() {
+    GlobalInit();
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+      response_.error = "could not start an HTTP request";
+      done_.store(true, std::memory_order_release);
+      return;
+    }
+    curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/json");
+    for (auto& h : headers_) list = curl_slist_append(list, (h.name + ": " + h.value).c_str());
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    long timeoutMs = static_cast<long>(timeout_ * 1000);
+
+    curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body_.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect would carry the headers elsewhere
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlRequest::OnData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlRequest::OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+
+    CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_OK) {
+      response_.transportOk = true;
+      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response_.status);
+      if (response_.status < 200 || response_.status >= 300)
+        response_.error = "HTTP " + std::to_string(response_.status);
+    } else if (code == CURLE_WRITE_ERROR) {
+      response_.error = "response larger than " + std::to_string(kMaxBodyBytes) + " bytes";
+    } else {
+      // The buffer names hosts and causes, never the headers (where keys travel).
+      response_.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    }
+    curl_slist_free_all(list);
+    curl_easy_cleanup(curl);
+    done_.store(true, std::memory_order_release);
+  }
+
+  std::string url_;
+  std::vector<HttpHeader> headers_;
+  std::string body_;
+  double timeout_;
+  HttpResponse response_;
+  std::atomic<bool> done_{false};
+  std::atomic<bool> abort_{false};
+  std::thread worker_;
+};
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> Http::PostJson(const std::string& url, std::vector<HttpHeader> headers,
+                                            std::string body, double timeoutSeconds) {
+  if (timeoutSeconds <= 0) timeoutSeconds = 30;
+  return std::make_shared<CurlRequest>(url, std::move(headers), std::move(body), timeoutSeconds);
+}
+
+}  // namespace ampere

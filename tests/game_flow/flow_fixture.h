@@ -71,12 +71,14 @@ class FlowTest : public ::testing::Test {
         10);
   }
 
-  // The recorded analytics as "event param=value ..." lines, from `from` on.
+  // The game flow's analytics (the notification system's left out) as "event param=value ..."
+  // lines, from the `from`th recorded event on.
   std::vector<std::string> Events(size_t from = 0) {
     std::vector<std::string> out;
     auto& all = sdk_->analytics();
     for (size_t i = from; i < all.size(); ++i) {
       std::string line = all[i]["event"].get<std::string>();
+      if (line == "notificationEvent") continue;
       for (auto it = all[i]["params"].begin(); it != all[i]["params"].end(); ++it)
         line += " " + it.key() + "=" + (it->is_string() ? it->get<std::string>() : it->dump());
       out.push_back(line);

@@ -30,13 +30,15 @@ TEST_F(FlowTest, HeadlessRunReachesALevelAndReportsTheAnalytics) {
     std::ifstream in(*o.report);
     Json r = Json::parse(in);
     EXPECT_EQ(r["scene"]["name"], "Level1");
-    ASSERT_FALSE(r["analytics"].empty());
-    EXPECT_EQ(r["analytics"][0].dump(),
-              R"({"event":"missionStarted","params":{"missionID":1,"missionStartedType":"New"}})");
-    std::ifstream lines(o.dataDir / "analytics.jsonl");
-    std::string first;
-    std::getline(lines, first);
-    EXPECT_EQ(first, r["analytics"][0].dump());
+    const std::string started =
+        R"({"event":"missionStarted","params":{"missionID":1,"missionStartedType":"New"}})";
+    int inReport = 0, inFile = 0, lines = 0;
+    for (auto& e : r["analytics"]) inReport += e.dump() == started;
+    std::ifstream file(o.dataDir / "analytics.jsonl");
+    for (std::string line; std::getline(file, line); ++lines) inFile += line == started;
+    EXPECT_EQ(inReport, 1);
+    EXPECT_EQ(inFile, 1);
+    EXPECT_EQ(lines, static_cast<int>(r["analytics"].size())) << "the file holds every event of the report";
   }
   platform::PublisherSdk::SetCurrent(nullptr);
 }

@@ -100,6 +100,10 @@ TEST_F(FlowTest, MissionEventsAcrossFailRetryAndSkip) {
   EXPECT_EQ(P().GetInt("level"), 2);
   EXPECT_EQ(P().GetInt("coins"), 0) << "a skipped level pays nothing";
   EXPECT_TRUE(W().Logged("Rewarded Ad: True"));
+  // The SDK fed the same events to the player-info records.
+  auto& info = Korrin::ZelkPlugins::RuvoInfoService::Instance();
+  EXPECT_EQ(info.GetCurrentMissionID(), 2);
+  EXPECT_EQ(info.GetMissionFailedStreak(), 0);
 }
 
 TEST_F(FlowTest, RewardedVideoFlow) {
@@ -183,6 +187,23 @@ TEST_F(FlowTest, BonusWinAsksForAnInterstitialAtOnce) {
   ASSERT_TRUE(NextLevel());
   EXPECT_EQ(P().GetInt("coins"), 300);
   EXPECT_EQ(Events(before)[0], "rvClicked location=Bonus RewardCoins adReady=1 lastMissionID=1");
+}
+
+TEST_F(FlowTest, ShieldOfferImpressionAndReward) {
+  ASSERT_TRUE(Boot());
+  // Shown at wake-up, as an A/B group does.
+  W()->AddSceneLoadedListener([](ampere::Scene&) {
+    if (Object* shield = World::current()->Find("Canvas/HUD/Shield")) shield->SetActive(true);
+  });
+  size_t before = EventCount();
+  Ui().RetryLevel();
+  ASSERT_TRUE(NextLevel());
+  EXPECT_EQ(Events(before), (Events_{"missionStarted missionID=1 missionStartedType=New",
+                                     "rvImpression location=ShieldReward adReady=1 lastMissionID=1"}));
+  Ui().ShieldReward();
+  W().StepSeconds(1);
+  EXPECT_FALSE(Active("Canvas/HUD/Shield")) << "the offer is hidden once earned";
+  EXPECT_EQ(Events(before).back(), "rvWatched location=ShieldReward lastMissionID=1");
 }
 
 TEST_F(FlowTest, RateUsAtEveryStartOfLevelFour) {

@@ -1,10 +1,12 @@
 #pragma once
 // The engine as the game reaches it: objects, behaviours, scenes, time, input, the preference
 // store, resources, the log, random numbers, application notices, the components the game
-// drives (UI values, materials, cameras) and physics (bodies, colliders, contacts, queries).
-// Game code includes this (and the other platform/ headers), never SDL, Bullet, GL, SQLite or
-// curl.
+// drives (renderers, cameras, lights, lines, particles, the interface, animators, audio) and
+// physics (bodies, colliders, contacts, queries). Game code includes this (and the other
+// platform/ headers), never SDL, Bullet, GL, SQLite or curl.
+#include "engine/anim/animator.h"
 #include "engine/app/application.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -21,11 +23,18 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/serialize/assets.h"
 #include "engine/serialize/fields.h"
 #include "engine/serialize/template.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"

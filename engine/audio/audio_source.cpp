@@ -1,18 +1,109 @@
 #include "engine/audio/audio_source.h"
 
+#include <algorithm>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/world.h"
 #include "engine/serialize/fields.h"
 
 namespace ampere {
 
-void AudioSource::PlayOneShot(const std::string& clipPath) {
-  if (clipPath.empty() || !isActiveAndEnabled()) return;
-  oneShots_.push_back(clipPath);
+void AudioSource::Play() {
+  AudioDevice& d = AudioDevice::Get();
+  if (voice_) d.Stop(voice_);
+  paused_ = false;
+  voice_ = clip ? d.Start(clip.asset, Gain(), pitch, loop) : 0;
 }
 
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+  if (!oneShot) return;
+  if (played_.size() >= 64) played_.erase(played_.begin());
+  played_.push_back(oneShot);
+  int v = AudioDevice::Get().Start(oneShot, Gain(volumeScale), pitch, false);
+  if (v) oneShots_.push_back({v, volumeScale});
+}
+
+void AudioSource::Stop() {
+  if (AudioDevice* d = AudioDevice::IfOpen()) {
+    if (voice_) d->Stop(voice_);
+    for (auto& [v, s] : oneShots_) d->Stop(v);
+  }
+  oneShots_.clear();
+  voice_ = 0;
+  paused_ = false;
+}
+
+void AudioSource::Pause() {
+  if (!voice_ || paused_) return;
+  AudioDevice::Get().Pause(voice_, true);
+  paused_ = true;
+}
+
+void AudioSource::UnPause() {
+  if (!voice_ || !paused_) return;
+  AudioDevice::Get().Pause(voice_, false);
+  paused_ = false;
+}
+
+bool AudioSource::isPlaying() const {
+  // One-shots play beside the source; they are not its own playing.
+  return voice_ && !paused_ && AudioDevice::Get().Playing(voice_);
+}
+
+float AudioSource::time() const { return voice_ ? AudioDevice::Get().Time(voice_) : 0; }
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> c) {
+  clip.asset = std::move(c);
+  clip.path = clip.asset ? clip.asset->name : "";
+}
+
+void AudioSource::Refresh() {
+  if (!voice_ && oneShots_.empty()) return;
+  AudioDevice& d = AudioDevice::Get();
+  if (voice_) d.Set(voice_, Gain(), pitch, loop);
+  oneShots_.erase(
+      std::remove_if(oneShots_.begin(), oneShots_.end(), [&](auto& o) { return !d.Playing(o.first); }),
+      oneShots_.end());
+  for (auto& [v, s] : oneShots_) d.Set(v, Gain(s), pitch, false);
+}
+
+void AudioSource::OnLive() {
+  if (auto* w = object().world())
+    if (auto* sys = w->GetSystem<AudioSources>()) {
+      sys->Add(this);
+      registered_ = true;
+    }
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnNotLive() {
+  Stop();
+  if (!registered_) return;
+  if (auto* w = object().world())
+    if (auto* sys = w->GetSystem<AudioSources>()) sys->Remove(this);
+  registered_ = false;
+}
+
+void AudioSource::OnFree() { OnNotLive(); }
+
 void AudioSource::Visit(Fields& f) {
-  f("clip", clip)("mute", mute)("loop", loop)("playOnAwake", playOnAwake)("volume", volume)("pitch", pitch);
+  f("clip", clip)("volume", volume)("pitch", pitch)("loop", loop)("mute", mute)("playOnAwake", playOnAwake);
+}
+
+void AudioSources::AfterUpdate(float) {
+  if (AudioDevice* d = AudioDevice::IfOpen()) d->Update(world_.unscaledDeltaTime());
+  for (AudioSource* s : live_) s->Refresh();
+}
+
+void AudioSources::Add(AudioSource* s) {
+  if (std::find(live_.begin(), live_.end(), s) == live_.end()) live_.push_back(s);
+}
+
+void AudioSources::Remove(AudioSource* s) {
+  live_.erase(std::remove(live_.begin(), live_.end(), s), live_.end());
 }
 
 AMPERE_COMPONENT(AudioSource);
+AMPERE_SYSTEM(AudioSources, 300);
 
 }  // namespace ampere

@@ -1,40 +1,68 @@
 #pragma once
-// An audio source: plays clips (named by their path under assets/) once or looped. Until the
-// audio device lands it only holds its values and remembers what it was asked to play.
-#include <string>
+// A sound source on an object: its clip, volume, pitch, loop and mute, played when asked (or
+// when it becomes enabled, with playOnAwake); one-shots play beside it at their own volume.
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/system.h"
 
 namespace ampere {
 
 class AudioSource : public Component {
  public:
-  std::string clip;  // the looped or played clip
-  bool mute = false;
-  bool loop = false;
-  bool playOnAwake = false;
+  AssetRef<AudioClip> clip;
   float volume = 1;
   float pitch = 1;
+  bool loop = false;
+  bool mute = false;
+  bool playOnAwake = true;
 
-  void Play() { playing_ = true; }
-  void Stop() { playing_ = false; }
-  bool isPlaying() const { return playing_ && isActiveAndEnabled() && !mute; }
-  // Plays `clipPath` once over whatever is playing. An empty path plays nothing.
-  void PlayOneShot(const std::string& clipPath);
-  // The one-shots played so far (for reports and tests).
-  const std::vector<std::string>& oneShots() const { return oneShots_; }
+  void Play();
+  void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);
+  void PlayOneShot() { PlayOneShot(clip.asset); }
+  void Stop();
+  void Pause();
+  void UnPause();
+  bool isPlaying() const;
+  bool isPaused() const { return paused_; }
+  float time() const;
+  void SetClip(std::shared_ptr<AudioClip> c);
+  // The clips played as one-shots, oldest first (what a player heard; tests read it).
+  const std::vector<std::shared_ptr<AudioClip>>& oneShotsPlayed() const { return played_; }
+  // Sends volume, pitch, loop and mute to the playing voices (the engine does it every frame).
+  void Refresh();
 
+  static void Describe(TypeBuilder<AudioSource>& t) {
+    t.Op("Play", &AudioSource::Play).Op("Stop", &AudioSource::Stop).Op("Pause", &AudioSource::Pause);
+  }
   void Visit(Fields& f) override;
 
  protected:
-  void OnLive() override {
-    if (playOnAwake) playing_ = true;
-  }
+  void OnLive() override;
+  void OnNotLive() override;
+  void OnFree() override;
 
  private:
-  bool playing_ = false;
-  std::vector<std::string> oneShots_;
+  float Gain(float scale = 1) const { return mute ? 0 : volume * scale; }
+  int voice_ = 0;
+  bool paused_ = false;
+  std::vector<std::pair<int, float>> oneShots_;  // voice, volume scale
+  std::vector<std::shared_ptr<AudioClip>> played_;
+  bool registered_ = false;
+};
+
+// Keeps the sources' voices in step with their settings and runs the null device's clock.
+class AudioSources : public System {
+ public:
+  explicit AudioSources(World& world) : world_(world) {}
+  void AfterUpdate(float dt) override;
+  void Add(AudioSource* s);
+  void Remove(AudioSource* s);
+
+ private:
+  World& world_;
+  std::vector<AudioSource*> live_;
 };
 
 }  // namespace ampere

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -9,6 +10,14 @@
 #include "engine/serialize/fields.h"
 
 namespace ampere {
+
+template <>
+struct EnumNames<CameraClear> {
+  static constexpr std::pair<const char*, CameraClear> values[] = {{"SolidColor", CameraClear::SolidColor},
+                                                                   {"Depth", CameraClear::Depth},
+                                                                   {"Nothing", CameraClear::Nothing}};
+};
+
 namespace {
 
 // Live cameras of every world, in the order they became live.
@@ -84,9 +93,28 @@ Ray Camera::ScreenPointToRay(Vec3 screen) const {
   return Ray(onNear, onNear - transform().position());
 }
 
+Ray Camera::ViewportPointToRay(Vec3 viewport) const {
+  return ScreenPointToRay({viewport.x * pixelWidth(), viewport.y * pixelHeight(), 0});
+}
+
+Mat4 Camera::viewMatrix() const {
+  Mat4 pose = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+  // The world looks along +z; GL eye space looks along -z.
+  return glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(pose);
+}
+
+Mat4 Camera::projectionMatrix() const {
+  float a = aspect();
+  if (orthographic)
+    return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
+                      nearClipPlane, farClipPlane);
+  return glm::perspective(fieldOfView * math::kDeg2Rad, a, nearClipPlane, farClipPlane);
+}
+
 void Camera::Visit(Fields& f) {
   f("fieldOfView", fieldOfView)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)(
       "orthographic", orthographic)("orthographicSize", orthographicSize);
+  f("depth", depth)("clearFlags", clearFlags)("backgroundColor", backgroundColor);
   if (!f.reading()) return;
   if (!(fieldOfView > 0 && fieldOfView < 180))
     ThrowFieldError(f.FieldPath("fieldOfView"), "must be between 0 and 180 degrees");

@@ -1,17 +1,26 @@
 #pragma once
-// Draws a mesh with a material. The material is the renderer's own instance.
-#include "engine/core/behaviour.h"
-#include "engine/render/material.h"
+// Draws a mesh (a primitive by name, or a mesh file) with the renderer's own material instance.
+#include <memory>
+#include <string>
+
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
 
 namespace ampere {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Renderer {
  public:
-  Material& material() { return material_; }
-  void Visit(Fields& f) override { f("material", material_); }
+  // "box", "sphere", ... or a path under assets/ ("meshes/plug.obj").
+  const std::string& meshName() const { return meshName_; }
+  void SetMesh(const std::string& nameOrPath);
+  void SetMesh(std::shared_ptr<Mesh> mesh);
+  const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+
+  void Visit(Fields& f) override;
 
  private:
-  Material material_;
+  std::string meshName_ = "box";
+  std::shared_ptr<Mesh> mesh_ = Mesh::Primitive("box");
 };
 
 }  // namespace ampere

@@ -1,20 +1,43 @@
 #pragma once
-// A UI text label. The window issue gives it a font and a look; headless it holds its values.
+// A UI text label drawn with a TrueType font: size (reference pixels), colour, alignment in its
+// rectangle, wrapping at the rectangle's width, optional best fit. Headless it holds its values
+// and still lays out (the font is read on the CPU).
 #include <string>
 
-#include "engine/core/behaviour.h"
-#include "engine/core/math.h"
+#include "engine/ui/font.h"
+#include "engine/ui/graphic.h"
 
 namespace ampere {
 
-enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, Center, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlignment {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  Center,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
-class Text : public Component {
+class Text : public Graphic {
  public:
   std::string text;
-  Color color = Color::White();
   float fontSize = 48;
   TextAlignment alignment = TextAlignment::Center;
+  AssetRef<Font> font;  // empty: the default font
+  float lineSpacing = 1;
+  bool wrap = true;
+  bool bestFit = false;  // shrink (down to minSize) until the text fits its rectangle
+  float minSize = 10;
+
+  void SetText(const std::string& value) { text = value; }
+  static void Describe(TypeBuilder<Text>& type) { type.Op("SetText", &Text::SetText); }
+  const Font& fontOrDefault() const;
+  // The glyph quads in the element's own space (its rectangle around the pivot) and the font
+  // size used (smaller than fontSize when best fit shrank it).
+  std::vector<GlyphQuad> LayoutQuads(float* usedSize = nullptr) const;
   void Visit(Fields& f) override;
 };
 

@@ -296,7 +296,7 @@ void UIManager::KeyCollecting() {
   }
   collectedKeysCount += 1;
   if (SoundManager::instance && SoundManager::instance->AS)
-    SoundManager::instance->AS->PlayOneShot(SoundManager::instance->coinUp);
+    SoundManager::instance->PlaySound(SoundManager::instance->coinUp);
 }
 
 void UIManager::LoadKeys() {

@@ -24,11 +24,11 @@ void SoundManager::Visit(Fields& f) {
 }
 
 void SoundManager::Describe(TypeBuilder<SoundManager>& t) {
-  t.Op("PlaySound", &SoundManager::PlaySound).Op("PlayBottle", &SoundManager::PlayBottle);
+  t.Op("PlayBottle", &SoundManager::PlayBottle);
 }
 
-void SoundManager::PlaySound(const std::string& audioClip) {
-  if (AS) AS->PlayOneShot(audioClip);
+void SoundManager::PlaySound(const AssetRef<AudioClip>& audioClip) {
+  if (AS) AS->PlayOneShot(audioClip.asset);
 }
 
 void SoundManager::PlayBottle() {

@@ -54,18 +54,20 @@ TEST_F(FlowTest, KeyPickUpPlaysTheCoinClipOnce) {
   ASSERT_TRUE(Boot());
   Ui().KeyCollecting();
   ASSERT_TRUE(SoundManager::instance);
-  EXPECT_EQ(SoundManager::instance->AS->oneShots(), std::vector<std::string>{"sounds/coin_up.ogg"});
+  auto& played = SoundManager::instance->AS->oneShotsPlayed();
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0], SoundManager::instance->coinUp.asset);
 }
 
 TEST_F(FlowTest, FailRunsOnceAndBlocksTheNearMiss) {
   ASSERT_TRUE(Boot());
   Animator* banner = W().Get<Animator>("Canvas/NearMiss");
   for (int i = 0; i < 4; ++i) Ui().CallNearMiss();
-  EXPECT_EQ(banner->triggers().size(), 4u);
+  EXPECT_EQ(banner->triggersSet().size(), 4u);
   EXPECT_EQ(Ui().nearMissno, 1) << "bursts in turn: 0, 1, 2, then 0 again";
   Ui().fail(0.5f);
   Ui().CallNearMiss();
-  EXPECT_EQ(banner->triggers().size(), 4u) << "no near miss once a fail is pending";
+  EXPECT_EQ(banner->triggersSet().size(), 4u) << "no near miss once a fail is pending";
   size_t before = EventCount();
   Ui().fail(0.5f);
   W().StepSeconds(1.0);
@@ -148,7 +150,7 @@ TEST_F(FlowTest, RewardedVideoFlow) {
     EXPECT_EQ(Events(before), c.events);
     EXPECT_EQ(Active("Canvas/NoVideoPopup"), c.popup);
     if (c.popup) {
-      EXPECT_EQ(W().Get<Animator>("Canvas/NoVideoPopup/Box")->triggers().size(), 2u);
+      EXPECT_EQ(W().Get<Animator>("Canvas/NoVideoPopup/Box")->triggersSet().size(), 2u);
     }
     if (!c.leftTheLevel) {
       EXPECT_TRUE(Active("Canvas/FailPanel")) << "the offer stays open";

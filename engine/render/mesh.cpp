@@ -1,0 +1,317 @@
+#include "engine/render/mesh.h"
+
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace ampere {
+
+Mesh::Mesh() {
+  static std::atomic<uint64_t> next{1};
+  id_ = next++;
+}
+
+void Mesh::OrientTriangles() {
+  if (normals.size() != vertices.size()) return;
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    Vec3 n = normals[a] + normals[b] + normals[c];
+    Vec3 face = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+    // Front faces wind clockwise seen from outside in this left-handed world.
+    if (glm::dot(face, n) > 0) std::swap(indices[i + 1], indices[i + 2]);
+  }
+  MarkChanged();
+}
+
+Vec3 Mesh::boundsMin() const {
+  Vec3 m(0);
+  if (vertices.empty()) return m;
+  m = vertices[0];
+  for (auto& v : vertices) m = glm::min(m, v);
+  return m;
+}
+Vec3 Mesh::boundsMax() const {
+  Vec3 m(0);
+  if (vertices.empty()) return m;
+  m = vertices[0];
+  for (auto& v : vertices) m = glm::max(m, v);
+  return m;
+}
+
+namespace {
+
+void AddQuad(Mesh& m, Vec3 c, Vec3 u, Vec3 v, Vec3 n) {
+  auto base = static_cast<uint32_t>(m.vertices.size());
+  Vec3 corners[4] = {c - u - v, c + u - v, c + u + v, c - u + v};
+  Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    m.vertices.push_back(corners[i]);
+    m.normals.push_back(n);
+    m.uv.push_back(uvs[i]);
+  }
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+// A grid of (cols+1) x (rows+1) vertices given by a function of (s, t) in [0,1]^2.
+template <class F>
+void AddGrid(Mesh& m, int cols, int rows, F point) {
+  auto base = static_cast<uint32_t>(m.vertices.size());
+  for (int r = 0; r <= rows; ++r)
+    for (int c = 0; c <= cols; ++c) {
+      float s = static_cast<float>(c) / cols, t = static_cast<float>(r) / rows;
+      auto [p, n] = point(s, t);
+      m.vertices.push_back(p);
+      m.normals.push_back(n);
+      m.uv.push_back({s, t});
+    }
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      uint32_t i0 = base + r * (cols + 1) + c, i1 = i0 + 1, i2 = i0 + cols + 1, i3 = i2 + 1;
+      for (uint32_t i : {i0, i1, i3, i0, i3, i2}) m.indices.push_back(i);
+    }
+}
+
+void AddDisc(Mesh& m, Vec3 centre, float radius, Vec3 n, int slices) {
+  auto base = static_cast<uint32_t>(m.vertices.size());
+  m.vertices.push_back(centre);
+  m.normals.push_back(n);
+  m.uv.push_back({0.5f, 0.5f});
+  for (int i = 0; i <= slices; ++i) {
+    float a = 2 * math::kPi * i / slices;
+    m.vertices.push_back(centre + Vec3(std::cos(a) * radius, 0, std::sin(a) * radius));
+    m.normals.push_back(n);
+    m.uv.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+  }
+  for (int i = 0; i < slices; ++i) {
+    m.indices.push_back(base);
+    m.indices.push_back(base + 1 + i);
+    m.indices.push_back(base + 2 + i);
+  }
+}
+
+std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
+  m->name = name;
+  m->OrientTriangles();
+  return m;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::Box(Vec3 size) {
+  auto m = std::make_shared<Mesh>();
+  Vec3 h = size * 0.5f;
+  AddQuad(*m, {h.x, 0, 0}, {0, 0, h.z}, {0, h.y, 0}, {1, 0, 0});
+  AddQuad(*m, {-h.x, 0, 0}, {0, 0, -h.z}, {0, h.y, 0}, {-1, 0, 0});
+  AddQuad(*m, {0, h.y, 0}, {h.x, 0, 0}, {0, 0, h.z}, {0, 1, 0});
+  AddQuad(*m, {0, -h.y, 0}, {h.x, 0, 0}, {0, 0, -h.z}, {0, -1, 0});
+  AddQuad(*m, {0, 0, h.z}, {-h.x, 0, 0}, {0, h.y, 0}, {0, 0, 1});
+  AddQuad(*m, {0, 0, -h.z}, {h.x, 0, 0}, {0, h.y, 0}, {0, 0, -1});
+  return Finish(m, "box");
+}
+
+std::shared_ptr<Mesh> Mesh::RoundedBox(Vec3 size, float radius, int segments) {
+  // A sphere grid pushed out to the box: each point is the nearest point of the inner box plus
+  // radius along the sphere's normal.
+  auto m = std::make_shared<Mesh>();
+  Vec3 inner = glm::max(size * 0.5f - Vec3(radius), Vec3(0));
+  int slices = 4 * (segments + 1), stacks = 2 * (segments + 1);
+  AddGrid(*m, slices, stacks, [&](float s, float t) {
+    float phi = s * 2 * math::kPi, theta = t * math::kPi;
+    Vec3 n(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
+    Vec3 core(n.x >= 0 ? inner.x : -inner.x, n.y >= 0 ? inner.y : -inner.y, n.z >= 0 ? inner.z : -inner.z);
+    return std::pair{core + n * radius, n};
+  });
+  return Finish(m, "roundedbox");
+}
+
+std::shared_ptr<Mesh> Mesh::Sphere(float radius, int slices, int stacks) {
+  auto m = std::make_shared<Mesh>();
+  AddGrid(*m, slices, stacks, [&](float s, float t) {
+    float phi = s * 2 * math::kPi, theta = t * math::kPi;
+    Vec3 n(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
+    return std::pair{n * radius, n};
+  });
+  return Finish(m, "sphere");
+}
+
+std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int slices) {
+  auto m = std::make_shared<Mesh>();
+  float h = height * 0.5f;
+  AddGrid(*m, slices, 1, [&](float s, float t) {
+    float a = s * 2 * math::kPi;
+    Vec3 n(std::cos(a), 0, std::sin(a));
+    return std::pair{Vec3(n.x * radius, -h + t * height, n.z * radius), n};
+  });
+  AddDisc(*m, {0, h, 0}, radius, {0, 1, 0}, slices);
+  AddDisc(*m, {0, -h, 0}, radius, {0, -1, 0}, slices);
+  return Finish(m, "cylinder");
+}
+
+std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int slices, int stacks) {
+  auto m = std::make_shared<Mesh>();
+  float half = std::max(0.0f, height * 0.5f - radius);
+  int rows = 2 * stacks + 1;
+  AddGrid(*m, slices, rows, [&](float s, float t) {
+    float phi = s * 2 * math::kPi;
+    int row = static_cast<int>(std::lround(t * rows));
+    // Rows 0..stacks: lower cap; stacks+1..rows: upper cap (the step between is the side).
+    float theta = row <= stacks
+                      ? (static_cast<float>(row) / stacks) * math::kPi * 0.5f
+                      : math::kPi * 0.5f + (static_cast<float>(row - stacks - 1) / stacks) * math::kPi * 0.5f;
+    Vec3 n(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
+    float y = row <= stacks ? -half : half;
+    return std::pair{n * radius + Vec3(0, y, 0), n};
+  });
+  return Finish(m, "capsule");
+}
+
+std::shared_ptr<Mesh> Mesh::Plane(Vec2 size, int subdivisions) {
+  auto m = std::make_shared<Mesh>();
+  int n = std::max(1, subdivisions);
+  AddGrid(*m, n, n, [&](float s, float t) {
+    return std::pair{Vec3((s - 0.5f) * size.x, 0, (t - 0.5f) * size.y), Vec3(0, 1, 0)};
+  });
+  return Finish(m, "plane");
+}
+
+std::shared_ptr<Mesh> Mesh::Quad(Vec2 size) {
+  auto m = std::make_shared<Mesh>();
+  AddQuad(*m, {0, 0, 0}, {size.x * 0.5f, 0, 0}, {0, size.y * 0.5f, 0}, {0, 0, -1});
+  return Finish(m, "quad");
+}
+
+std::shared_ptr<Mesh> Mesh::Tube(const std::vector<Vec3>& path, float radius, int sides) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "tube";
+  if (path.size() < 2) return m;
+  int rings = static_cast<int>(path.size());
+  // Frames carried along the path so the tube does not twist.
+  Vec3 tangent = glm::normalize(path[1] - path[0]);
+  Vec3 normal = std::abs(tangent.y) < 0.99f ? glm::normalize(glm::cross(tangent, Vec3(0, 1, 0)))
+                                            : glm::normalize(glm::cross(tangent, Vec3(1, 0, 0)));
+  std::vector<Vec3> normalsAt(rings), binormalsAt(rings);
+  for (int i = 0; i < rings; ++i) {
+    Vec3 next = i + 1 < rings ? path[i + 1] - path[i] : path[i] - path[i - 1];
+    Vec3 prev = i > 0 ? path[i] - path[i - 1] : next;
+    Vec3 t = glm::length(next + prev) > 1e-6f ? glm::normalize(next + prev) : tangent;
+    normal = glm::normalize(normal - t * glm::dot(normal, t));
+    normalsAt[i] = normal;
+    binormalsAt[i] = glm::cross(t, normal);
+  }
+  AddGrid(*m, sides, rings - 1, [&](float s, float t) {
+    int i = static_cast<int>(std::lround(t * (rings - 1)));
+    float a = s * 2 * math::kPi;
+    Vec3 n = normalsAt[i] * std::cos(a) + binormalsAt[i] * std::sin(a);
+    return std::pair{path[i] + n * radius, n};
+  });
+  return Finish(m, "tube");
+}
+
+std::shared_ptr<Mesh> Mesh::Primitive(std::string_view name) {
+  static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> cache;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  std::shared_ptr<Mesh> m;
+  if (name == "box" || name == "cube")
+    m = Box();
+  else if (name == "sphere")
+    m = Sphere();
+  else if (name == "cylinder")
+    m = Cylinder();
+  else if (name == "capsule")
+    m = Capsule();
+  else if (name == "plane")
+    m = Plane();
+  else if (name == "quad")
+    m = Quad();
+  else if (name == "roundedbox")
+    m = RoundedBox();
+  else if (name == "tube")
+    m = Tube({{0, -1, 0}, {0, 1, 0}}, 0.5f);
+  if (m) cache.emplace(std::string(name), m);
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::LoadAsset(const std::filesystem::path& file, const std::string& path,
+                                      std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = "cannot open mesh \"" + path + "\"";
+    return nullptr;
+  }
+  std::vector<Vec3> pos, nor;
+  std::vector<Vec2> tex;
+  auto m = std::make_shared<Mesh>();
+  m->name = path;
+  std::map<std::tuple<int, int, int>, uint32_t> seen;
+  std::string line;
+  int lineNo = 0;
+  auto index = [](int i, size_t n) { return i < 0 ? static_cast<int>(n) + i : i - 1; };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::istringstream ls(line);
+    std::string tag;
+    ls >> tag;
+    if (tag == "v") {
+      Vec3 p;
+      ls >> p.x >> p.y >> p.z;
+      pos.push_back({-p.x, p.y, p.z});  // OBJ files are right-handed
+    } else if (tag == "vn") {
+      Vec3 n;
+      ls >> n.x >> n.y >> n.z;
+      nor.push_back({-n.x, n.y, n.z});
+    } else if (tag == "vt") {
+      Vec2 t;
+      ls >> t.x >> t.y;
+      tex.push_back(t);
+    } else if (tag == "f") {
+      std::vector<uint32_t> face;
+      std::string vert;
+      while (ls >> vert) {
+        int vi = 0, ti = 0, ni = 0;
+        if (std::sscanf(vert.c_str(), "%d/%d/%d", &vi, &ti, &ni) < 3 &&
+            std::sscanf(vert.c_str(), "%d//%d", &vi, &ni) < 2 &&
+            std::sscanf(vert.c_str(), "%d/%d", &vi, &ti) < 2)
+          std::sscanf(vert.c_str(), "%d", &vi);
+        int v = index(vi, pos.size());
+        if (v < 0 || v >= static_cast<int>(pos.size())) {
+          error = "mesh \"" + path + "\" line " + std::to_string(lineNo) + ": vertex index out of range";
+          return nullptr;
+        }
+        auto key = std::make_tuple(v, ti ? index(ti, tex.size()) : -1, ni ? index(ni, nor.size()) : -1);
+        auto it = seen.find(key);
+        if (it == seen.end()) {
+          auto id = static_cast<uint32_t>(m->vertices.size());
+          m->vertices.push_back(pos[v]);
+          int t = std::get<1>(key), n = std::get<2>(key);
+          m->uv.push_back(t >= 0 && t < static_cast<int>(tex.size()) ? tex[t] : Vec2(0));
+          m->normals.push_back(n >= 0 && n < static_cast<int>(nor.size()) ? nor[n] : Vec3(0));
+          it = seen.emplace(key, id).first;
+        }
+        face.push_back(it->second);
+      }
+      for (size_t i = 1; i + 1 < face.size(); ++i) {
+        m->indices.push_back(face[0]);
+        m->indices.push_back(face[i]);
+        m->indices.push_back(face[i + 1]);
+      }
+    }
+  }
+  if (m->indices.empty()) {
+    error = "mesh \"" + path + "\" has no faces";
+    return nullptr;
+  }
+  // Faces without normals get flat ones.
+  for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+    uint32_t a = m->indices[i], b = m->indices[i + 1], c = m->indices[i + 2];
+    if (glm::length(m->normals[a]) > 0) continue;
+    // OBJ winds counter-clockwise in its right-handed frame; mirrored, it winds clockwise.
+    Vec3 n = -glm::normalize(glm::cross(m->vertices[b] - m->vertices[a], m->vertices[c] - m->vertices[a]));
+    m->normals[a] = m->normals[b] = m->normals[c] = n;
+  }
+  m->OrientTriangles();
+  return m;
+}
+
+}  // namespace ampere

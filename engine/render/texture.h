@@ -1,0 +1,48 @@
+#pragma once
+// Textures: RGBA8 pixels on the CPU (always available, also headless), uploaded to the GPU by
+// the renderer when it first draws them and again after a change.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/serialize/stand_in_asset.h"
+
+namespace ampere {
+
+class Texture {
+ public:
+  Texture(int width, int height, std::vector<uint8_t> rgba);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& pixels() const { return rgba_; }
+  std::string name;
+  bool linearFilter = true;
+  bool repeat = true;
+
+  Color GetPixel(int x, int y) const;
+  void SetPixels(std::vector<uint8_t> rgba);
+  uint64_t id() const { return id_; }
+  uint64_t version() const { return version_; }
+
+  static std::shared_ptr<Texture> Solid(Color c);
+  static std::shared_ptr<Texture> White();
+  static std::shared_ptr<Texture> StandIn();  // magenta, shown in place of a missing file
+  static std::shared_ptr<Texture> SoftDot();  // round particle with soft edges
+
+  static std::shared_ptr<Texture> LoadAsset(const std::filesystem::path& file, const std::string& path,
+                                            std::string& error);
+  static constexpr const char* kAssetKind = "texture";
+
+ private:
+  int width_, height_;
+  std::vector<uint8_t> rgba_;
+  uint64_t id_;
+  uint64_t version_ = 1;
+};
+
+template <>
+struct Codec<AssetRef<Texture>> : StandInAssetCodec<Texture> {};
+
+}  // namespace ampere

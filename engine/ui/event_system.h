@@ -1,0 +1,69 @@
+#pragma once
+// The interface's event system (one per world): each frame it routes the primary pointer to the
+// top-most interface element under it: down and up to the pressed element's handlers, a click
+// when the pointer is released over the element it pressed, drags while held. It remembers the
+// selected control. Where no element is hit, the press belongs to the world (colliders, game
+// code); IsPointerOverGameObject() tells them apart.
+#include <string>
+#include <vector>
+
+#include "engine/core/system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_events.h"
+
+namespace ampere {
+
+class World;
+class Canvas;
+
+// What the interface draws, in drawing order (later on top): images, text labels and particle
+// systems below a canvas, each with the clip rectangle of its masks.
+struct UiDrawItem {
+  Component* component;
+  Canvas* canvas;
+  bool clipped = false;
+  Rect clip;
+};
+std::vector<UiDrawItem> CollectUi(World& world);
+// Lays out every canvas of the world (anchors to transforms).
+void LayoutUi(World& world);
+// The screen point at the centre of an interface element (what a tap on it presses).
+Vec2 UiScreenCenter(Object& element);
+
+class EventSystem : public System {
+ public:
+  explicit EventSystem(World& world) : world_(world) {}
+  static EventSystem* current();
+
+  Object* currentSelectedGameObject() const { return selected_.get(); }
+  void SetSelectedGameObject(Object* object) { selected_ = object; }
+  // The pointer is over an interface element that catches presses.
+  bool IsPointerOverGameObject() const;
+  // Elements catching presses at a screen point, top-most first.
+  std::vector<Graphic*> RaycastAll(Vec2 screen) const;
+  Graphic* Raycast(Vec2 screen) const;
+
+  // Presses the control at `path` as a tap at its centre would: down on the next frame, up on
+  // the one after. False when there is no active interface element there.
+  bool Click(const std::string& path);
+
+  // Lays the interface out (also headless: game code reads UI transforms) and routes presses.
+  void FrameStart() override;
+  void AfterSceneLoad() override;
+
+ private:
+  template <class H>
+  static H* FindHandler(Object* from);
+  World& world_;
+  Ref<Object> selected_;
+  Ref<Object> pressed_;      // the handler object that got the down
+  Ref<Object> clickTarget_;  // the object whose click handler a release over it would call
+  Ref<Object> dragTarget_;
+  PointerEventData data_;
+  bool releaseNextFrame_ = false;
+  bool dragging_ = false;
+  static constexpr float kDragThreshold = 10;  // pixels
+  Vec2 releaseAt_{0, 0};
+};
+
+}  // namespace ampere

@@ -1,9 +1,9 @@
 #pragma once
 // The engine as the game reaches it: objects, behaviours, scenes, time, input, the preference
 // store, resources, the log, random numbers, application notices, the components the game
-// drives (renderers, cameras, particles, the interface, animators, audio) and physics (bodies,
-// colliders, contacts, queries). Game code includes this (and the other platform/ headers),
-// never SDL, Bullet, GL, SQLite or curl.
+// drives (renderers, cameras, lights, lines, particles, the interface, animators, audio) and
+// physics (bodies, colliders, contacts, queries). Game code includes this (and the other
+// platform/ headers), never SDL, Bullet, GL, SQLite or curl.
 #include "engine/anim/animator.h"
 #include "engine/app/application.h"
 #include "engine/audio/audio_source.h"
@@ -33,8 +33,10 @@
 #include "engine/serialize/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"

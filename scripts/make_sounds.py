@@ -44,3 +44,23 @@ write("fail.wav", [0.5 * math.sin(2 * math.pi * (440 - 300 * i / (RATE * 0.6)) *
                    for i in range(int(RATE * 0.6))])
 write("whoosh.wav", [random.uniform(-1, 1) * 0.4 * math.sin(math.pi * i / (RATE * 0.4)) for i in range(int(RATE * 0.4))])
 write("break.wav", [random.uniform(-1, 1) * 0.7 * math.exp(-12 * i / RATE) for i in range(int(RATE * 0.35))])
+write("charge.wav", sequence([392.0, 523.3, 784.0], 0.08, 0.25))
+write("coin_add.wav", tone([1567.98, 2093.0], 0.15, decay=14))
+write("border_hit.wav", tone([180, 260], 0.12, decay=30, volume=0.7))
+write("wire_tap.wav", tone([2600, 3100], 0.04, decay=80, volume=0.4))
+write("brick.wav", [random.uniform(-1, 1) * 0.5 * math.exp(-25 * i / RATE) for i in range(int(RATE * 0.2))])
+write("wall.wav", tone([140, 210], 0.1, decay=35, volume=0.7))
+write("bottle1.wav", tone([880, 1320], 0.18, decay=16))
+write("bottle2.wav", tone([988, 1480], 0.18, decay=16))
+
+
+def music():
+    # A gentle four-bar loop: a soft chord each half second over a low root.
+    chords = [[261.6, 329.6, 392.0], [220.0, 261.6, 329.6], [174.6, 220.0, 261.6], [196.0, 246.9, 293.7]]
+    out = []
+    for chord in chords * 2:
+        out += tone(chord + [chord[0] / 2], 0.5, decay=2.5, volume=0.25)
+    return out
+
+
+write("music.wav", music())

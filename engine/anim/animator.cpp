@@ -32,6 +32,8 @@ float* Animator::Param(const std::string& name, AnimParamKind kind) const {
 }
 
 void Animator::SetTrigger(const std::string& name) {
+  if (triggersSet_.size() >= 64) triggersSet_.erase(triggersSet_.begin());
+  triggersSet_.push_back(name);
   if (float* v = Param(name, AnimParamKind::Trigger)) *v = 1;
 }
 void Animator::ResetTrigger(const std::string& name) {

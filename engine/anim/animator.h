@@ -18,6 +18,8 @@ class Animator : public Component {
 
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);
+  // The triggers set so far, oldest first (the last 64; tests and reports read them).
+  const std::vector<std::string>& triggersSet() const { return triggersSet_; }
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
   void SetInteger(const std::string& name, int value);
@@ -46,6 +48,7 @@ class Animator : public Component {
   void OnFree() override { OnNotLive(); }
 
  private:
+  std::vector<std::string> triggersSet_;
   void EnsureStarted();
   float* Param(const std::string& name, AnimParamKind kind) const;
   bool Holds(const AnimTransition& t) const;

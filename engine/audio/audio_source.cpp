@@ -17,6 +17,8 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
   if (!oneShot) return;
+  if (played_.size() >= 64) played_.erase(played_.begin());
+  played_.push_back(oneShot);
   int v = AudioDevice::Get().Start(oneShot, Gain(volumeScale), pitch, false);
   if (v) oneShots_.push_back({v, volumeScale});
 }

@@ -28,6 +28,8 @@ class AudioSource : public Component {
   bool isPaused() const { return paused_; }
   float time() const;
   void SetClip(std::shared_ptr<AudioClip> c);
+  // The clips played as one-shots, oldest first (what a player heard; tests read it).
+  const std::vector<std::shared_ptr<AudioClip>>& oneShotsPlayed() const { return played_; }
   // Sends volume, pitch, loop and mute to the playing voices (the engine does it every frame).
   void Refresh();
 
@@ -46,6 +48,7 @@ class AudioSource : public Component {
   int voice_ = 0;
   bool paused_ = false;
   std::vector<std::pair<int, float>> oneShots_;  // voice, volume scale
+  std::vector<std::shared_ptr<AudioClip>> played_;
   bool registered_ = false;
 };
 

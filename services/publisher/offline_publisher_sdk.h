@@ -1,21 +1,90 @@
 #pragma once
-// The publisher SDK for desktop and headless runs: a fixed currency table, no native services
-// unless one is registered, and the player-info feed driven by the mission events it sees.
+// The publisher SDK for desktop and headless runs. Remote configuration, adverts and privacy
+// answers come from an OfflineSdkConfig; time moves with the engine's game time (Advance, called
+// once a frame for the current SDK). Analytics are kept in memory and appended as JSON lines to
+// <data dir>/analytics.jsonl; breadcrumbs go to a ring written out on a crash. The currency table
+// is fixed, and the player-info feed is driven by the mission events it sees.
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/publisher_sdk.h"
+#include "services/publisher/offline_sdk_config.h"
 
 namespace ampere::services {
+
+// An advert the window shows as an overlay; headless runs resolve adverts by configuration.
+struct AdRequest {
+  enum class Kind { Rewarded, Interstitial };
+  Kind kind;
+  std::string location;
+};
+// Shows the advert and calls `done` once (true: the reward was earned, or the interstitial was
+// closed). Returns false when it cannot show one; the configuration then decides.
+using AdPresenter = std::function<bool(const AdRequest&, std::function<void(bool)> done)>;
 
 class OfflinePublisherSdk : public platform::PublisherSdk {
  public:
   OfflinePublisherSdk();
+  explicit OfflinePublisherSdk(OfflineSdkConfig config);
 
+  // ---- the SDK contract ----
+  void Setup() override;
+  bool IsConnectedToTheInternet() override;
+  bool OnBackPressed() override;
+  bool IsRewardedReady() override;
+  bool ShowRewarded(const std::string& location, std::function<void(bool)> onResult) override;
+  bool IsInterstitialReady() override;
+  bool ShowInterstitial(const std::string& location, std::function<void()> onContinue) override;
+  bool ShowBanners() override;
+  bool HideBanners() override;
+  bool ShowPromotionStand(const std::string& location, std::function<void()> onComplete) override;
+  bool IsPromotionReady() override;
+  void LogEvent(int target, const std::string& eventName, const platform::AnalyticsParams& params, bool timed,
+                bool internal) override;
+  void LogCustomEvent(const std::string& eventName, const platform::AnalyticsParams& params) override;
+  void LogAttributionEvent(const std::string& eventName,
+                           const std::map<std::string, std::string>& params) override;
+  bool IsRemoteReady() override;
+  int GetRemoteInt(const std::string& key, int defaultValue) override;
+  platform::ConsentType GetConsent() override;
+  void SetConsent(platform::ConsentType consent) override;
+  void ShowPrivacySettings(std::function<void()> onClosed) override;
+  void ForgetUser() override;
+  bool ShouldShowAgeGate() override;
+  void SetAge(int age) override;
+  void RateUsPopup() override;
+  void RateUsButton() override;
+  void AddBreadCrumb(const std::string& text) override;
+  void SignIn(bool force, std::function<void(bool)> onResult) override;
+  bool IsSignedIn() override;
+  void SignOut(std::function<void()> onSignedOut) override;
+  void ReportProgress(const std::string& achievement, double progress) override;
+  void ShowAchievements() override;
+  void SetPlayerScore(long score, const std::string& leaderboardId) override;
+  void ShowLeaderboard(const std::string& leaderboardId) override;
   void Exchange(const std::string& currency, float amount, ExchangeHandler completionHandler) override;
   std::shared_ptr<platform::NativeObject> GetServiceJavaObject(const std::string& serviceName) override;
   void SetPlayerInfoFeed(platform::PlayerInfoFeed* feed) override;
+
+  // ---- the offline SDK's own ----
+  void Configure(OfflineSdkConfig config);
+  const OfflineSdkConfig& config() const { return config_; }
+  // Analytics go to <dir>/analytics.jsonl from now on (empty: memory only).
+  void SetDataDir(const std::filesystem::path& dir);
+  // Moves the SDK's clock on by `seconds` of game time: raises the ready event when its delay
+  // has passed since Setup and ends adverts whose time is up.
+  void Advance(double seconds);
+  void SetAdPresenter(AdPresenter presenter) { presenter_ = std::move(presenter); }
+
+  // The events recorded so far, in order: {"event": name, "params": {...}}.
+  const std::vector<Json>& analytics() const { return analytics_; }
+  bool setUp() const { return setUp_; }
+  int rateUsPopups() const { return rateUsPopups_; }
+  bool bannersShown() const { return bannersShown_; }
 
   // US dollars per unit of `currency` (ISO code, any case).
   void SetRate(const std::string& currency, double usdPerUnit);
@@ -30,7 +99,27 @@ class OfflinePublisherSdk : public platform::PublisherSdk {
   void StartSession();
 
  private:
-  std::mutex mutex_;
+  struct Timer {
+    double at;
+    std::function<void()> run;
+  };
+  void Record(const std::string& eventName, const platform::AnalyticsParams& params);
+  void After(double seconds, std::function<void()> run);
+
+  OfflineSdkConfig config_;
+  std::filesystem::path analyticsFile_;
+  std::vector<Json> analytics_;
+  std::vector<Timer> timers_;
+  AdPresenter presenter_;
+  double clock_ = 0;
+  double setUpAt_ = 0;
+  bool setUp_ = false;
+  bool remoteReady_ = false;
+  bool bannersShown_ = false;
+  bool signedIn_ = false;
+  int rateUsPopups_ = 0;
+
+  std::mutex mutex_;  // the parts the player-info service may reach from other threads
   std::map<std::string, double> usdPerUnit_;
   std::map<std::string, std::shared_ptr<platform::NativeObject>> services_;
   platform::PlayerInfoFeed* feed_ = nullptr;

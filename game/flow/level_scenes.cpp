@@ -1,0 +1,18 @@
+#include "game/flow/level_scenes.h"
+
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+
+namespace ampere::game {
+
+int FirstLevelScene() { return 1; }
+int LastLevelScene() { return SceneManager::sceneCountInBuildSettings() - 2; }
+bool IsLevelScene(int buildIndex) {
+  return buildIndex >= FirstLevelScene() && buildIndex <= LastLevelScene();
+}
+int RandomLevelScene() {
+  if (LastLevelScene() < FirstLevelScene()) return FirstLevelScene();
+  return Random::Range(FirstLevelScene(), LastLevelScene() + 1);
+}
+
+}  // namespace ampere::game

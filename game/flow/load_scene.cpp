@@ -1,0 +1,11 @@
+#include "game/flow/load_scene.h"
+
+#include "engine/core/world.h"
+
+namespace ampere::game {
+
+void LoadScene::Awake() { SceneManager::LoadScene("MainMenu"); }
+
+AMPERE_COMPONENT(LoadScene);
+
+}  // namespace ampere::game

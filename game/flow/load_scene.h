@@ -1,0 +1,12 @@
+#pragma once
+// The boot scene's behaviour: opens the menu scene at once.
+#include "engine/core/behaviour.h"
+
+namespace ampere::game {
+
+class LoadScene : public Behaviour {
+ public:
+  void Awake() override;
+};
+
+}  // namespace ampere::game

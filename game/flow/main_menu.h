@@ -1,0 +1,25 @@
+#pragma once
+// The menu scene's behaviour: waits for the remote configuration, then opens the level scene
+// the stored progress names. When the configuration was ready before the menu opened (the
+// event is raised once per run), it goes on at once instead of waiting for ever.
+#include "engine/core/behaviour.h"
+
+namespace ampere::game {
+
+class MainMenu : public Behaviour {
+ public:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  static void Describe(TypeBuilder<MainMenu>& t);
+
+  void LoadMainGameScene();
+  // The build index the start-up opens for the stored "level": a level scene always.
+  static int StartupLevelScene();
+
+ private:
+  int subscription_ = 0;
+  bool loading_ = false;
+};
+
+}  // namespace ampere::game

@@ -1,0 +1,21 @@
+#include "game/settings/my_button_click.h"
+
+#include "game/flow/ui_manager.h"
+
+namespace ampere::game {
+
+void MyButtonClick::Describe(TypeBuilder<MyButtonClick>& t) {
+  t.Op("OnPointerDown", &MyButtonClick::OnPointerDown).Op("OnPointerUp", &MyButtonClick::OnPointerUp);
+}
+
+void MyButtonClick::OnPointerDown() {
+  // Buttons outside a level (menu, shops opened without a level) have no controller to ask.
+  if (UIManager::instance) UIManager::instance->OnUIButtonClick();
+  buttonPressed = true;
+}
+
+void MyButtonClick::OnPointerUp() { buttonPressed = false; }
+
+AMPERE_COMPONENT(MyButtonClick);
+
+}  // namespace ampere::game

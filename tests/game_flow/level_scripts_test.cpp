@@ -1,0 +1,51 @@
+#include <fstream>
+
+#include "engine/app/runner.h"
+#include "tests/game_flow/flow_fixture.h"
+
+namespace ampere::game {
+namespace {
+
+// Every shipped level has a winning and a losing script in assets/levels/, played on the level
+// opened directly as the ampere program does it.
+TEST_F(FlowTest, EveryLevelScriptEndsAsItsNameSays) {
+  auto levels = std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR) / "levels";
+  int played = 0;
+  for (auto& entry : std::filesystem::directory_iterator(levels)) {
+    std::string file = entry.path().filename().string();
+    bool win = file.ends_with(".win.txt");
+    if (!win && !file.ends_with(".lose.txt")) continue;
+    std::string scene = file.substr(0, file.find('.'));
+    SCOPED_TRACE(file);
+    testing::TempDir dir;
+    Log::SetQuiet(true);
+    RunOptions o;
+    o.headless = true;
+    o.dataDir = dir.path() / "data";
+    o.scene = scene;
+    o.script = entry.path();
+    o.seed = 11;
+    o.report = dir.path() / "report.json";
+    ASSERT_EQ(RunGame(o), 0);
+    std::ifstream in(*o.report);
+    Json r = Json::parse(in);
+    EXPECT_EQ(r["scene"]["name"], scene) << "the level stays open on its end panel";
+    std::string ended;
+    for (auto& e : r["analytics"])
+      if (e["event"] == "missionCompleted" || e["event"] == "missionFailed")
+        ended += e["event"].get<std::string>();
+    EXPECT_EQ(ended, win ? "missionCompleted" : "missionFailed");
+    EXPECT_EQ(r["prefs"].value("coins", 0), win ? 500 : 0);
+    int index = r["scene"]["buildIndex"].get<int>();
+    if (win)
+      EXPECT_EQ(r["prefs"]["level"], index + 1);
+    else
+      EXPECT_FALSE(r["prefs"].contains("level"));
+    ++played;
+  }
+  platform::PublisherSdk::SetCurrent(nullptr);
+  EXPECT_GE(played, 2);
+}
+
+}  // namespace
+}  // namespace ampere::game

@@ -46,8 +46,12 @@ void Movement::Update() {
       rotationX = input.GetAxis("Mouse X");
     }
     if (aim) {
+      // Added to the signed yaw, so a very fast flick stops at the limit instead of wrapping
+      // round to the other side.
+      ClampedAngle();
       Vec3 euler = transform().eulerAngles();
-      transform().SetEulerAngles({euler.x, euler.y + rotationX * speed * Time::deltaTime(), euler.z});
+      float turn = std::clamp(rotationX * speed * Time::deltaTime(), -360.0f, 360.0f);
+      transform().SetEulerAngles({euler.x, std::clamp(y_angle + turn, -kAimLimit, kAimLimit), euler.z});
     }
     ClampedAngle();
   }

@@ -9,7 +9,8 @@ namespace ampere::game {
 namespace {
 
 // Shipped list: 0 Boot, 1-3 levels, 4 MainMenu.
-constexpr int kMenu = 4;
+constexpr int kMenu = 9;
+constexpr int kLastLevel = kMenu - 1;
 
 TEST_F(FlowTest, StartUpAlwaysReachesALevelScene) {
   struct Case {
@@ -24,9 +25,9 @@ TEST_F(FlowTest, StartUpAlwaysReachesALevelScene) {
       {"stored regular level", 3, false, true, 3, 3},
       {"configuration ready before the menu opens", 2, true, true, 2, 2},
       {"no publisher SDK in the run", 2, false, false, 2, 2},
-      {"level names the menu's index", kMenu, false, true, 1, 3},
-      {"random phase", 57, false, true, 1, 3},
-      {"huge", 2'000'000'000, false, true, 1, 3},
+      {"level names the menu's index", kMenu, false, true, 1, kLastLevel},
+      {"random phase", 57, false, true, 1, kLastLevel},
+      {"huge", 2'000'000'000, false, true, 1, kLastLevel},
       {"negative", -5, false, true, 1, 1},
       {"the boot scene's index", 0, false, true, 1, 1},
   };
@@ -80,8 +81,8 @@ TEST_F(FlowTest, StepsAndPhasesOfACompletion) {
   const Case cases[] = {
       {"regular step", 1, 1, 1, false, 1, 2, 1, 2},
       {"shifted by two", 1, 1, 1, true, 2, 3, 1, 3},
-      {"regular into the random phase", 3, 3, 5, false, 1, 4, 5, 1},  // Level3's authored l
-      {"random phase, list 12 wraps", kMenu, 7, 12, false, 1, 8, 1, 0},
+      {"regular into the random phase", kLastLevel, 8, 5, false, 1, kMenu, 5, 1},  // Level8's authored l
+      {"random phase, list 12 wraps", kMenu, 12, 12, false, 1, 13, 1, 0},
       {"random phase, list 3", 99, 40, 3, false, 1, 41, 4, 0},
   };
   for (const Case& c : cases) {
@@ -105,7 +106,7 @@ TEST_F(FlowTest, StepsAndPhasesOfACompletion) {
       EXPECT_EQ(Scene(), c.openedScene);
     else
       EXPECT_EQ(Scene(), drawn) << "the next button opens the drawn level";
-    EXPECT_TRUE(Scene() >= 1 && Scene() <= 3);
+    EXPECT_TRUE(Scene() >= 1 && Scene() <= kLastLevel);
   }
 }
 

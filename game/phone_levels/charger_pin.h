@@ -1,0 +1,64 @@
+#pragma once
+// The charger plug the phone has to reach: catches the phone, brings it into the plugged-in
+// pose, has it charged (the win) and plays the win bursts; wears the chosen charger skin.
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/behaviour.h"
+#include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/serialize/assets.h"
+
+namespace ampere::game {
+
+class Player;
+
+class ChargerPin : public Behaviour {
+ public:
+  Ref<Object> sleepGirl, sittingGirl;
+  Vec3 targetRotation{0, 0, 0};
+  Vec3 childRotation{0, 0, 0};
+  Vec3 finalPositon{0, 0, 0};
+  Ref<ParticleSystem> winEffect;
+  Ref<AudioSource> winEffectAudio;
+  float time = 0.3f;
+  bool isParentRb = false;
+  bool isFlipLevel = false;
+  bool notUsingRotation = false;
+  bool useChildRotation = false;
+  Ref<Player> player;
+  bool isSlideLevel = false;
+  Ref<Transform> chargerStarparent;
+  std::vector<AssetRef<Material>> wireHotMats;
+  std::vector<AssetRef<Material>> wireStarMats;
+  Ref<MeshRenderer> wireMesh;
+  Material* wireMat = nullptr;
+  bool CutRopeLevel = false;
+  float YPos = 4.308f;
+  Ref<AudioSource> connectAudio;
+
+  void Start() override;
+  void OnTriggerEnter(Collider& other) override;
+  void Visit(Fields& f) override;
+  static void Describe(TypeBuilder<ChargerPin>& t);
+
+  void PlayPopAudio();
+  void SetHotCharger(int skin);
+  void SetHotShop(int index);
+  void SetStarShop(int index);
+  void SetStarCharger(int index);
+  void SetStarWireMat(int index);
+  void SetHotWireMat(int index);
+  void PlayerReached(Collider& other);
+  void StartChargeAim();
+  void ChargePhone(Object* phone);
+  Routine WinParticle();
+
+ private:
+  bool isWinPop = false;
+  int starSkin_ = -1;
+};
+
+}  // namespace ampere::game

@@ -1,0 +1,15 @@
+#include "game/phone_levels/start_on_touch.h"
+
+#include "engine/input/input.h"
+#include "game/flow/ui_manager.h"
+
+namespace ampere::game {
+
+void StartOnTouch::Update() {
+  UIManager* ui = UIManager::instance.get();
+  if (ui && !ui->startgame && Input::Current().GetMouseButtonDown(0)) ui->GameStart();
+}
+
+AMPERE_COMPONENT(StartOnTouch);
+
+}  // namespace ampere::game

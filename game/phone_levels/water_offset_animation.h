@@ -1,0 +1,20 @@
+#pragma once
+// Scrolls a water material's texture sideways.
+#include "engine/core/behaviour.h"
+#include "engine/render/material.h"
+#include "engine/serialize/assets.h"
+
+namespace ampere::game {
+
+class WaterOffsetAnimation : public Behaviour {
+ public:
+  AssetRef<Material> mat;
+  float xOffset = 0;
+  float direction = 1;
+  float speed = 0;
+
+  void Update() override;
+  void Visit(Fields& f) override;
+};
+
+}  // namespace ampere::game

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Pictures of a reflected-path level as a player sees it: aiming, the win panel and the fail
+# panel, taken by the game itself at a set moment of its input script.
+# Usage: scripts/level_screenshots.sh [build dir] (default build/release)
+set -e
+cd "$(dirname "$0")/.."
+bin="${1:-build/release}/apps/ampere/ampere"
+out=docs/screenshots
+mkdir -p "$out"
+shot() {  # scene script seconds file
+  data=$(mktemp -d)
+  xvfb-run -a -s "-screen 0 1280x2048x24" "$bin" --size 1080x1920 --data-dir "$data" --scene "$1" \
+    --script "$2" --screenshot "$out/$4" --at "$3" >/dev/null 2>&1
+  rm -rf "$data"
+}
+shot Level3 scripts/screenshots/aim.txt 1.2 level3-aiming.png
+shot Level3 assets/levels/Level3.win.txt 6.5 level3-win-panel.png
+shot Level3 assets/levels/Level3.lose.txt 4 level3-fail-panel.png
+shot Level7 assets/levels/Level7.win.txt 2.2 level7-stage-pad.png

@@ -35,7 +35,20 @@ TEST_F(FlowTest, EveryLevelScriptEndsAsItsNameSays) {
       if (e["event"] == "missionCompleted" || e["event"] == "missionFailed")
         ended += e["event"].get<std::string>();
     EXPECT_EQ(ended, win ? "missionCompleted" : "missionFailed");
-    EXPECT_EQ(r["prefs"].value("coins", 0), win ? 500 : 0);
+    // A near miss on the way pays 5 coins for each coin of its burst that reaches the counter.
+    int nearMisses = 0;
+    for (auto& line : r["log"]) {  // this run's lines only: the log history outlives a run
+      std::string text = line["text"].get<std::string>();
+      if (text.starts_with("data directory:")) nearMisses = 0;
+      nearMisses += text == "Near Miss!";
+    }
+    int coins = r["prefs"].value("coins", 0);
+    if (win && nearMisses > 0) {
+      EXPECT_GT(coins, 500);
+      EXPECT_EQ((coins - 500) % 5, 0);
+    } else {
+      EXPECT_EQ(coins, win ? 500 : 0);
+    }
     int index = r["scene"]["buildIndex"].get<int>();
     if (win)
       EXPECT_EQ(r["prefs"]["level"], index + 1);

@@ -32,9 +32,8 @@ TEST(CoinBurst, ANearMissBurstPaysFiveForEachCoinThatLands) {
     w.StepSeconds(2.5);
     EXPECT_EQ(UIManager::instance->totalCoins, before + 5 * coins);
     if (coins > 0) {
-      if (coins > 0)
-        EXPECT_FALSE(w.Get<ParticleSystem>("Canvas/Burst")->isPlaying())
-            << "stopped after its second of steering";
+      EXPECT_FALSE(w.Get<ParticleSystem>("Canvas/Burst")->isPlaying())
+          << "stopped after its second of steering";
     }
   }
 }

@@ -60,5 +60,42 @@ TEST_F(FlowTest, EveryLevelScriptEndsAsItsNameSays) {
   EXPECT_GE(played, 2);
 }
 
+// The end panels' buttons, pressed as a player would: next opens the next level, retry (after
+// its interstitial) plays the same level again.
+TEST_F(FlowTest, EndPanelButtonsLeadOn) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* scene;
+    int missionsStarted;
+  };
+  const Case cases[] = {
+      {"next", "tap 540 1500\nwait 5.5\nclick Canvas/WinPanel/NextButton\nwait 2\n", "Level2", 2},
+      {"retry", "drag 540 1500 600 1500 0.5\nwait 8\nclick Canvas/FailPanel/RetryButton\nwait 3\n", "Level1",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    Log::SetQuiet(true);
+    std::ofstream(dir.path() / "script.txt") << c.script;
+    RunOptions o;
+    o.headless = true;
+    o.dataDir = dir.path() / "data";
+    o.scene = "Level1";
+    o.script = dir.path() / "script.txt";
+    o.seed = 11;
+    o.report = dir.path() / "report.json";
+    ASSERT_EQ(RunGame(o), 0) << "every click found its control";
+    std::ifstream in(*o.report);
+    Json r = Json::parse(in);
+    EXPECT_EQ(r["scene"]["name"], c.scene);
+    int started = 0;
+    for (auto& e : r["analytics"]) started += e["event"] == "missionStarted";
+    EXPECT_EQ(started, c.missionsStarted);
+  }
+  platform::PublisherSdk::SetCurrent(nullptr);
+}
+
 }  // namespace
 }  // namespace ampere::game

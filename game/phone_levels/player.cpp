@@ -90,7 +90,6 @@ void Player::OnTriggerEnter(Collider& other) {
       StartRoutine(Break());
     } else {
       Log::Info("Oops!");
-      if (auto* mesh = dynamic_cast<MeshCollider*>(&other)) mesh->SetConvex(true);
       AddObsForce(other, false);
       AddPhoneForce();
       if (_collider) _collider->SetIsTrigger(false);

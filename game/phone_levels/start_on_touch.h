@@ -7,6 +7,8 @@ namespace ampere::game {
 class StartOnTouch : public Behaviour {
  public:
   void Update() override;
+  // Before the level controller, which hides the hint on a press once play has started.
+  static void Describe(TypeBuilder<StartOnTouch>& t) { t.Order(-10); }
 };
 
 }  // namespace ampere::game

@@ -1,0 +1,55 @@
+#pragma once
+// One burst of coin particles: fired at a point of the screen, then each coin steered in a
+// straight line to a coin counter, paying as it arrives (the near-miss reward).
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/behaviour.h"
+#include "engine/render/particle_system.h"
+#include "game/flow/coin_burst.h"
+
+namespace ampere::game {
+
+class ParticleControlScript : public Behaviour, public CoinBurst {
+ public:
+  static constexpr int kNearMissPay = 5;
+
+  Ref<Animator> levelCompleteAnimator;
+  float particleSpeed = 3000;
+  float speedIncrement = 0;
+  int coinsCount = 8;
+  float speed = 0;
+  Ref<AudioSource> releaseCoinsSound;
+  Ref<AudioSource> coinSound;
+  bool fountainSoundPlayed = false;
+  float timer = 0;
+  float pTime = 0.6f;
+  float t = 0;
+  bool isLvlComplete = false, moreCoins = false, sliderLerped = false, rewardVideoCoins = false;
+  Ref<ParticleSystem> ps;
+  bool isNearMiss = true;
+  int addCount = 0;
+  bool vibrate = false;
+
+  void Visit(Fields& f) override;
+
+  void PlayControlledParticles(Vec3 pos, Object* targetUI, bool isRewardVideo, bool lvlComplete,
+                               bool isMoreCoins) override;
+  Routine PlayCoinParticlesCoroutine(Ref<ParticleSystem> system, Ref<Object> targetUIElement);
+  Routine VibrationDelay();
+};
+
+// Authored beside the coin bursts on the reward screens; they take no part in the flight.
+class ControlledParticles : public Behaviour {
+ public:
+  Vec3 targetForParticles{0, 0, 0};
+  void OnTriggerEnter2D(Collider2D& other) override;
+};
+
+class ParticleControl : public Behaviour {
+ public:
+  void PlayControlParticles(Vec3 pos, Object* targetUI);
+};
+
+}  // namespace ampere::game

@@ -2,8 +2,10 @@
 // configuration and --sdk-config, writing into the data directory, listed in the report.
 #include <memory>
 
+#include "engine/app/application.h"
 #include "engine/app/runner.h"
 #include "engine/core/world.h"
+#include "services/publisher/ad_overlay.h"
 #include "services/publisher/breadcrumb_ring.h"
 #include "services/publisher/offline_publisher_sdk.h"
 
@@ -21,6 +23,8 @@ bool StartOfflineSdk(World& world, const RunOptions& options) {
   sdk = std::make_unique<OfflinePublisherSdk>(
       LoadOfflineSdkConfig(world.assetDir() / "config" / "remote_config.json", options.sdkConfig));
   sdk->SetDataDir(world.dataDir());
+  // With a window, adverts are shown to the player; headless, the configuration resolves them.
+  if (!Application::isHeadless()) sdk->SetAdPresenter(ShowAdOverlay);
   platform::PublisherSdk::SetCurrent(sdk.get());
   BreadcrumbRing::SetCrashFile(world.dataDir() / "crash_breadcrumbs.txt");
   BreadcrumbRing::InstallCrashHandler();

@@ -99,6 +99,7 @@ bool Approximately(float a, float b) {
   return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f);
 }
 Vec3 Reflect(Vec3 d, Vec3 n) { return d - 2.0f * glm::dot(d, n) * n; }
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace math
 }  // namespace ampere

@@ -50,6 +50,7 @@ float Repeat(float t, float length);
 float PingPong(float t, float length);
 bool Approximately(float a, float b);
 Vec3 Reflect(Vec3 direction, Vec3 normal);
+bool Finite(Vec3 v);  // no NaN or infinity in any axis
 }  // namespace math
 
 }  // namespace ampere

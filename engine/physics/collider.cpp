@@ -11,12 +11,7 @@
 namespace ampere {
 namespace {
 
-PhysicsScene* SceneOf(const Component& c) {
-  PhysicsWorld* pw = PhysicsWorld::Of(c.object().world());
-  return pw ? &pw->scene() : nullptr;
-}
-
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using math::Finite;
 
 std::string Show(Vec3 v) { return Str("[", v.x, ", ", v.y, ", ", v.z, "]"); }
 
@@ -28,7 +23,7 @@ void Collider::SetIsTrigger(bool trigger) {
   if (trigger == isTrigger_) return;
   isTrigger_ = trigger;
   if (proxy_) {
-    if (auto* s = SceneOf(*this)) s->EndContactsOf(*this);
+    if (auto* s = PhysicsWorld::SceneOf(*this)) s->EndContactsOf(*this);
   }
   Changed();
 }
@@ -61,7 +56,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 Vec3 Collider::ClosestPoint(Vec3 p) const {
-  auto* s = SceneOf(*this);
+  auto* s = PhysicsWorld::SceneOf(*this);
   if (!proxy_ || !s) return transform().position();
   s->Sync(0);
   return proxy_ ? s->ClosestPoint(*proxy_, p) : transform().position();
@@ -72,12 +67,12 @@ void Collider::Changed() {
 }
 
 void Collider::OnLive() {
-  if (auto* s = SceneOf(*this)) s->Add(*this);
+  if (auto* s = PhysicsWorld::SceneOf(*this)) s->Add(*this);
 }
 
 void Collider::OnNotLive() {
   if (!proxy_) return;
-  if (auto* s = SceneOf(*this)) s->Remove(*this);
+  if (auto* s = PhysicsWorld::SceneOf(*this)) s->Remove(*this);
 }
 
 void Collider::OnFree() { OnNotLive(); }

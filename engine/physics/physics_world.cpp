@@ -14,6 +14,10 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Of(World* world) { return world ? world->GetSystem<PhysicsWorld>() : nullptr; }
 PhysicsWorld* PhysicsWorld::Current() { return Of(World::current()); }
+PhysicsScene* PhysicsWorld::SceneOf(const Component& c) {
+  PhysicsWorld* pw = Of(c.object().world());
+  return pw ? &pw->scene() : nullptr;
+}
 
 void PhysicsWorld::FixedStep(float dt) { scene_->Step(dt); }
 

@@ -11,6 +11,7 @@
 namespace ampere {
 
 class World;
+class Component;
 class Collider;
 class Rigidbody;
 struct RaycastHit;
@@ -23,6 +24,8 @@ class PhysicsWorld final : public System {
 
   // The physics of a world (null when the world has none).
   static PhysicsWorld* Of(World* world);
+  // The physics scene a component's object lives in (null when its world has no physics).
+  static PhysicsScene* SceneOf(const Component& component);
   static PhysicsWorld* Current();
 
   void FixedStep(float dt) override;

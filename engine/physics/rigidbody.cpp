@@ -9,20 +9,12 @@
 #include "engine/physics/physics_world.h"
 
 namespace ampere {
-namespace {
 
-PhysicsScene* SceneOf(const Component& c) {
-  PhysicsWorld* pw = PhysicsWorld::Of(c.object().world());
-  return pw ? &pw->scene() : nullptr;
-}
-
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-}  // namespace
+using math::Finite;
 
 void Rigidbody::Changed(bool structure) {
   if (!proxy_) return;
-  if (auto* s = SceneOf(*this)) s->BodyChanged(*this, structure);
+  if (auto* s = PhysicsWorld::SceneOf(*this)) s->BodyChanged(*this, structure);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -150,12 +142,12 @@ void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, floa
 }
 
 void Rigidbody::OnLive() {
-  if (auto* s = SceneOf(*this)) s->Add(*this);
+  if (auto* s = PhysicsWorld::SceneOf(*this)) s->Add(*this);
 }
 
 void Rigidbody::OnNotLive() {
   if (!proxy_) return;
-  if (auto* s = SceneOf(*this)) s->Remove(*this);
+  if (auto* s = PhysicsWorld::SceneOf(*this)) s->Remove(*this);
 }
 
 void Rigidbody::OnFree() { OnNotLive(); }

@@ -4,6 +4,7 @@
 
 #include "bench/driver/bench_case.h"
 #include "engine/core/world.h"
+#include "engine/serialize/scene_loader.h"
 #include "engine/serialize/template.h"
 
 namespace ampere::bench {
@@ -40,7 +41,7 @@ double Spawn(int count, int) {
   Object* parent = world.CreateObject("root");
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) {
-    Object* o = world.Instantiate(tmpl, &parent->transform());
+    Object* o = SceneLoader::Of(world).Instantiate(tmpl, &parent->transform());
     o->SetName("obj" + std::to_string(i));
   }
   return Micros(t0);

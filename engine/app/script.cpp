@@ -93,7 +93,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, c
 void ScriptPlayer::SetClickHandler(ClickHandler handler) { Handler() = std::move(handler); }
 
 Vec2 ScriptPlayer::ToScreen(World& world, Vec2 p) {
-  Input& in = world.input();
+  Input& in = Input::Of(world);
   float sx = in.screenWidth() / 1080.0f, sy = in.screenHeight() / 1920.0f;
   return {p.x * sx, in.screenHeight() - p.y * sy};
 }
@@ -102,7 +102,7 @@ ScriptPlayer::ScriptPlayer(World& world, std::vector<ScriptCommand> commands)
     : world_(world), commands_(std::move(commands)) {}
 
 void ScriptPlayer::Begin(const ScriptCommand& c) {
-  Input& in = world_.input();
+  Input& in = Input::Of(world_);
   auto point = [&](int i) { return ToScreen(world_, {c.numbers[i], c.numbers[i + 1]}); };
   using K = ScriptCommand::Kind;
   using E = InputEvent::Kind;
@@ -126,7 +126,7 @@ void ScriptPlayer::Begin(const ScriptCommand& c) {
     case K::Swipe: {
       Vec2 centre = ToScreen(world_, {540, 960});
       Vec2 dir = c.text == "left" ? Vec2{-1, 0} : c.text == "right" ? Vec2{1, 0} : c.text == "up" ? Vec2{0, 1} : Vec2{0, -1};
-      float length = 0.35f * world_.input().screenWidth();
+      float length = 0.35f * Input::Of(world_).screenWidth();
       in.Queue({E::PointerMove, centre});
       in.Queue({E::PointerDown, centre});
       gesture_ = Gesture{centre, centre + dir * length, world_.time(), 0.12};
@@ -147,7 +147,7 @@ void ScriptPlayer::Begin(const ScriptCommand& c) {
 }
 
 void ScriptPlayer::Update() {
-  Input& in = world_.input();
+  Input& in = Input::Of(world_);
   if (releaseNextFrame_) {
     in.Queue({InputEvent::Kind::PointerUp, Vec2(in.mousePosition())});
     releaseNextFrame_ = false;

@@ -79,7 +79,8 @@ PhysicsScene::PhysicsScene(World& w) : world(w) {
 
 PhysicsScene::~PhysicsScene() {
   contacts.clear();
-  pendingExits.clear();
+  recorded.clear();
+  exits.clear();
   for (auto& cp : colliders) {
     if (cp->own) dyn.removeCollisionObject(cp->own.get());
     cp->collider->proxy_ = nullptr;
@@ -105,7 +106,7 @@ void PhysicsScene::Add(Collider& c) {
 void PhysicsScene::Remove(Collider& c) {
   ColliderProxy* cp = c.proxy_;
   if (!cp) return;
-  // Out of the simulation first: the exits below run game code, which may come back here.
+  // Its contacts end: the exits wait for the next delivery.
   Detach(*cp);
   c.proxy_ = nullptr;
   colliders.erase(std::find_if(colliders.begin(), colliders.end(), [cp](auto& p) { return p.get() == cp; }));
@@ -517,7 +518,7 @@ void PhysicsScene::Step(float dt) {
   dyn.stepSimulation(dt, 0, dt);
   WriteBack();
   ++steps;
-  GatherAndDispatch();
+  RecordContacts();
 }
 
 void PhysicsScene::WriteBack() {

@@ -95,6 +95,7 @@ struct ContactData {
   Vec3 impulse{0, 0, 0};
 };
 
+// Both sides are handles: a delivery checks them for life before it calls anything.
 struct ContactPair {
   Ref<Collider> a, b;
   Ref<Object> bodyObjectA, bodyObjectB;
@@ -107,7 +108,6 @@ struct ContactEvent {
   ContactKey key;
   ContactPair pair;
   ContactData data;
-  size_t index = 0;  // of the pair among the contacts, when the event was made
 };
 
 struct PhysicsScene {
@@ -132,12 +132,14 @@ struct PhysicsScene {
   Vec3 gravity{0, -9.81f, 0};
   long long steps = 0;
 
-  std::vector<std::pair<ContactKey, ContactPair>> contacts;  // sorted by key
-  unsigned long long contactsVersion = 0;                    // bumped when contacts are ended
+  // Contacts: Step records the step's events (RecordContacts); the Contacts phase delivers them
+  // (DeliverContacts). Nothing calls game code from inside the step or from a component's
+  // OnNotLive: a collider that goes away only queues its exits for the next delivery.
+  std::vector<std::pair<ContactKey, ContactPair>> contacts;  // touching now, sorted by key
   ContactPair* FindContact(const ContactKey& key);
-  std::vector<ContactEvent> pendingExits;
-  int dispatching = 0;
-  bool flushing = false;
+  std::vector<ContactEvent> recorded;  // the last step's events, in order
+  std::vector<ContactEvent> exits;     // of colliders that went away since the last delivery
+  bool delivering = false;             // a delivery is under way (a nested one waits for it)
   float stepDt = 0.02f;
 
   // registration
@@ -164,16 +166,16 @@ struct PhysicsScene {
                   const btVector3* hi0 = nullptr);
 
   // contacts
-  void GatherAndDispatch();
+  void RecordContacts();
+  void DeliverContacts();
   void EndContactsOf(Collider& c);
   void Deliver(const ContactEvent& e);
+  void DeliverExits();
   void SendTo(const ContactEvent& e, Collider& self, Collider& other, Object* bodyObject, bool flip);
-  // The behaviours of an object; remembered for the length of one step's dispatch.
+  // The behaviours of an object, remembered for the length of one delivery, by the object's
+  // handle (hooks may add behaviours: those hear from the next delivery on).
   const std::vector<Ref<Behaviour>>& BehavioursOf(const Object& o);
-  bool caching = false;
-  std::unordered_map<const Object*, std::vector<Ref<Behaviour>>> behaviourCache;
-  std::vector<std::vector<Ref<Behaviour>>> scratchBehaviours;
-  void FlushExits();
+  std::unordered_map<unsigned long long, std::vector<Ref<Behaviour>>> behaviourCache;
 
   // queries
   bool Raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, bool hitTriggers, struct RaycastHit* hit);

@@ -372,8 +372,6 @@ void ParticleVertices(const ParticleSystem& ps, Vec3 right, Vec3 up, std::vector
 void GlRenderer::Render(World& world, int width, int height) {
   Impl& r = *impl_;
   stats_ = {};
-  // Positions of the pointer, cameras and canvases all refer to what is drawn.
-  world.input().SetScreenSize(width, height);
   if (++r.frame % 300 == 0) r.Collect();
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -500,8 +498,8 @@ void GlRenderer::Render(World& world, int width, int height) {
     glDepthMask(GL_TRUE);
   }
 
-  // The interface: screen pixels, bottom-left origin, drawn in order over everything.
-  LayoutUi(world);
+  // The interface: screen pixels, bottom-left origin, drawn in order over everything (laid
+  // out in the world's Layout phase).
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "engine/core/object.h"
-#include "engine/core/world.h"
 #include "engine/serialize/fields.h"
 #include "engine/serialize/template.h"
 
@@ -31,7 +30,8 @@ constexpr int kMaxTemplateDepth = 16;
 
 class Builder {
  public:
-  Builder(std::string label, World* world, BuiltTree& out) : label_(std::move(label)), world_(world), out_(out) {}
+  Builder(std::string label, const ObjectLookup& lookup, BuiltTree& out)
+      : label_(std::move(label)), lookup_(lookup), out_(out) {}
 
   Object* Build(const Json& j, Object* parent, Object* scope, int depth, const std::string& where) {
     if (!j.is_object()) Fail(where, "expected an object, found " + JsonTypeName(j));
@@ -228,7 +228,7 @@ class Builder {
     for (auto& o : out_.objects)
       if (!o->transform().parent() && o->name() == first)
         if (Transform* t = o->transform().Find(rest)) return &t->object();
-    return world_ ? world_->Find(path) : nullptr;
+    return lookup_ ? lookup_(path) : nullptr;
   }
 
  public:
@@ -241,7 +241,7 @@ class Builder {
   std::string label_;
 
  private:
-  World* world_;
+  const ObjectLookup& lookup_;
   BuiltTree& out_;
   FieldContext ctx_;
 };
@@ -271,8 +271,9 @@ bool BuildGuarded(Builder& b, BuiltTree& out, std::string& error, F build) {
 
 }  // namespace
 
-bool BuildScene(const Json& doc, const std::string& label, World* world, BuiltTree& out, std::string& error) {
-  Builder b(label, world, out);
+bool BuildScene(const Json& doc, const std::string& label, const ObjectLookup& lookup, BuiltTree& out,
+                std::string& error) {
+  Builder b(label, lookup, out);
   return BuildGuarded(b, out, error, [&] {
     if (!doc.is_object()) throw BuildError(label + ": a scene file is an object with \"objects\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -287,8 +288,8 @@ bool BuildScene(const Json& doc, const std::string& label, World* world, BuiltTr
   });
 }
 
-bool BuildTemplate(const Template& tmpl, World* world, BuiltTree& out, std::string& error) {
-  Builder b(tmpl.path(), world, out);
+bool BuildTemplate(const Template& tmpl, const ObjectLookup& lookup, BuiltTree& out, std::string& error) {
+  Builder b(tmpl.path(), lookup, out);
   return BuildGuarded(b, out, error, [&] {
     // Built from the loaded document: it may not be a file on disk (a copy of a live object).
     Object* root = b.Build(tmpl.root()["root"], nullptr, nullptr, 1, "root");
@@ -296,8 +297,9 @@ bool BuildTemplate(const Template& tmpl, World* world, BuiltTree& out, std::stri
   });
 }
 
-bool BuildObjectTree(const Json& object, const std::string& label, World* world, BuiltTree& out, std::string& error) {
-  return BuildTemplate(Template(label, Json::object({{"root", object}})), world, out, error);
+bool BuildObjectTree(const Json& object, const std::string& label, const ObjectLookup& lookup, BuiltTree& out,
+                     std::string& error) {
+  return BuildTemplate(Template(label, Json::object({{"root", object}})), lookup, out, error);
 }
 
 }  // namespace ampere

@@ -1,7 +1,6 @@
 #include "game/notifications/localization_manager.h"
 
-#include "engine/app/application.h"
-#include "engine/core/resources.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 

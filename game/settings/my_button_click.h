@@ -1,6 +1,6 @@
 #pragma once
 // On every interface button: a short pulse when the pointer goes down on it.
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/serialize/dump.h"
+#include "engine/serialize/scene_loader.h"
 #include "engine/serialize/template.h"
 #include "engine/ui/text.h"
 #include "tests/support/test_world.h"
@@ -109,7 +110,7 @@ TEST(SceneLoading, BrokenScenesFailWithOneClearErrorAndLeaveTheOpenScene) {
     w.OpenScene(R"({"name": "Good", "objects": [{"name": "Keep"}]})");
     w.ClearLog();
     std::string error;
-    EXPECT_FALSE(w->OpenSceneFromString(c.json, "bad.json", &error)) << c.name;
+    EXPECT_FALSE(SceneLoader::Of(*w).OpenSceneFromString(c.json, "bad.json", &error)) << c.name;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
     EXPECT_EQ(w.Errors().size(), 1u) << c.name;
     EXPECT_EQ(w->activeScene().name(), "Good") << c.name;
@@ -133,8 +134,8 @@ TEST(SceneLoading, TemplatesWithOverridesAndRunTimeInstances) {
   auto tmpl = Assets::Load<Template>("prefabs/label.json", &error);
   ASSERT_TRUE(tmpl) << error;
   Object* parent = w->CreateObject("Parent");
-  Object* a = w->Instantiate(*tmpl, &parent->transform());
-  Object* b = w->Instantiate(*tmpl, &parent->transform());
+  Object* a = SceneLoader::Of(*w).Instantiate(*tmpl, &parent->transform());
+  Object* b = SceneLoader::Of(*w).Instantiate(*tmpl, &parent->transform());
   ASSERT_TRUE(a && b);
   EXPECT_EQ(parent->transform().childCount(), 2);
   EXPECT_EQ(a->GetComponent<Pointer>()->target.get(), a->transform().Find("Inner") ? &a->transform().Find("Inner")->object() : nullptr);
@@ -148,7 +149,7 @@ TEST(SceneLoading, CopiesOfLiveObjectsPointIntoTheCopy) {
      "children": [{"name": "Kid"}]},
     {"name": "Ext"}
   ]})");
-  Object* copy = w->Instantiate(*w.Find("Orig"));
+  Object* copy = SceneLoader::Of(*w).Instantiate(*w.Find("Orig"));
   ASSERT_NE(copy, nullptr);
   auto* p = copy->GetComponent<Pointer>();
   EXPECT_EQ(p->count, 7);
@@ -163,16 +164,16 @@ TEST(SceneLoading, CopiesOfLiveObjectsPointIntoTheCopy) {
 
 TEST(SceneLoading, SceneListByNameIndexAndAsync) {
   TestWorld w({.assetDir = Fixtures()});
-  w->SetSceneList({"scenes/one.json", "scenes/two.json"});
-  EXPECT_EQ(w->sceneCount(), 2);
-  EXPECT_EQ(w->BuildIndexOf("two"), 1);
-  EXPECT_FALSE(w->LoadScene("three"));
+  SceneLoader::Of(*w).SetSceneList({"scenes/one.json", "scenes/two.json"});
+  EXPECT_EQ(SceneLoader::Of(*w).sceneCount(), 2);
+  EXPECT_EQ(SceneLoader::Of(*w).BuildIndexOf("two"), 1);
+  EXPECT_FALSE(SceneLoader::Of(*w).LoadScene("three"));
   EXPECT_TRUE(w.Logged("no scene named \"three\""));
-  ASSERT_TRUE(w->LoadScene(1));
+  ASSERT_TRUE(SceneLoader::Of(*w).LoadScene(1));
   w.StepFrames(1);
   EXPECT_EQ(w->activeScene().buildIndex(), 1);
   EXPECT_NE(w.Find("Two"), nullptr);
-  auto op = w->LoadSceneAsync("one");
+  auto op = SceneLoader::Of(*w).LoadSceneAsync("one");
   w.StepFrames(1);
   EXPECT_FALSE(op->isDone());  // completes on a later frame
   w.StepFrames(1);

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "engine/serialize/scene_loader.h"
 #include "game/settings/my_button_click.h"
 #include "game/settings/sound_manager.h"
 #include "game/settings/vibration_manager.h"
@@ -73,7 +74,7 @@ TEST_F(FlowTest, ButtonPulsesAreRecordedButADesktopNeverVibrates) {
 TEST_F(FlowTest, PersistentObjectsKeepTheFirstCopy) {
   ASSERT_TRUE(Boot());
   SoundManager* first = SoundManager::instance.get();
-  W()->LoadScene("Boot");  // a second copy of every persistent object wakes
+  SceneLoader::Of(*W()).LoadScene("Boot");  // a second copy of every persistent object wakes
   ASSERT_TRUE(NextLevel());
   EXPECT_EQ(SoundManager::instance.get(), first);
   EXPECT_EQ(W()->FindObjectsOfType<SoundManager>().size(), 1u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
+#include "engine/serialize/scene_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -133,7 +135,7 @@ TEST(UiEvents, BadBindingsAreLoadErrorsNamingTheField) {
       {"name": "Btn", "components": [{"type": "Button", "onClick": [)") +
                         c.binding + "]}]}]}";
     std::string error;
-    EXPECT_FALSE(w->OpenSceneFromString(scene, "bind.json", &error)) << c.binding;
+    EXPECT_FALSE(SceneLoader::Of(*w).OpenSceneFromString(scene, "bind.json", &error)) << c.binding;
     EXPECT_NE(error.find("onClick[0]"), std::string::npos) << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
@@ -153,12 +155,12 @@ TEST(UiLayout, AnchorsScaleWithTheScreenAndTransformMovesStick) {
   EXPECT_EQ(icon->worldRect(), (Rect{950, 1770, 100, 100}));
 
   // Half the reference resolution: everything halves.
-  w->input().SetScreenSize(540, 960);
+  Input::Of(*w).SetScreenSize(540, 960);
   EXPECT_FLOAT_EQ(w.Get<Canvas>("C")->scaleFactor(), 0.5f);
   EXPECT_EQ(top->worldRect(), (Rect{10, 860, 520, 100}));
 
   // A move of the transform (a tween) is kept as the new anchored position.
-  w->input().SetScreenSize(1080, 1920);
+  Input::Of(*w).SetScreenSize(1080, 1920);
   icon->Sync();
   icon->transform().SetLocalPosition(icon->transform().localPosition() + Vec3(-100, 0, 0));
   EXPECT_EQ(icon->anchoredPosition(), Vec2(-110, 0));

@@ -66,8 +66,8 @@ void PhysicsScene::RecordContacts() {
       ColliderProxy* pb = Resolve(m->getBody1(), pt.m_index1);
       if (!pa || !pb || pa == pb) continue;
       if (!Listens(*pa, steps) && !Listens(*pb, steps)) continue;
-      Collider* ca = pa->collider;
-      Collider* cb = pb->collider;
+      Collider* ca = pa->live();
+      Collider* cb = pb->live();
       if (!Usable(ca) || !Usable(cb)) continue;
       if (!LayersCollide(ca->object().layer(), cb->object().layer())) continue;
       bool trigger = ca->isTrigger() || cb->isTrigger();

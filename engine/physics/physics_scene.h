@@ -3,6 +3,7 @@
 // it. Only engine/physics includes this (it brings in Bullet).
 #include <btBulletDynamicsCommon.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -33,8 +34,12 @@ struct ObjectInfo {
   int layer = 0;
 };
 
+// The records below point at their components for the length of the component's life: the
+// component's OnNotLive and OnFree take the record away, and `owner` tells a late reader.
 struct ColliderProxy {
   Collider* collider = nullptr;
+  Handle owner;  // the collider's handle
+  Collider* live() const { return HandleTable::Resolve(owner) ? collider : nullptr; }
   BodyProxy* body = nullptr;  // owner as last built
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
@@ -65,6 +70,7 @@ struct PendingForce {
 
 struct BodyProxy {
   Rigidbody* rb = nullptr;
+  Handle owner;  // the body's handle
   std::unique_ptr<btRigidBody> bt;
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
@@ -127,6 +133,11 @@ struct PhysicsScene {
 
   std::vector<std::unique_ptr<ColliderProxy>> colliders;  // in registration order
   std::vector<std::unique_ptr<BodyProxy>> bodies;
+  // The slots components reach their records through (stable addresses, reused).
+  std::deque<ProxySlot> slots;
+  std::vector<ProxySlot*> freeSlots;
+  ProxySlot* TakeSlot(void* proxy);
+  void GiveBackSlot(ProxySlot* slot);
   unsigned int collide[32];  // collide[a] bit b: layers a and b collide
   bool queriesHitTriggers = true;
   Vec3 gravity{0, -9.81f, 0};

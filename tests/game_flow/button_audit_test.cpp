@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "game/settings/my_button_click.h"
 #include "tests/game_flow/flow_fixture.h"
 
 namespace ampere::game {
@@ -48,6 +49,23 @@ TEST_F(FlowTest, EveryShippedButtonCarriesItsPulse) {
   EXPECT_GT(buttons, 0) << "the walk saw the shipped buttons";
   std::sort(bare.begin(), bare.end());
   EXPECT_EQ(bare, std::vector<std::string>{}) << "buttons without MyButtonClick";
+}
+
+// The shared button, placed with overrides as new screens place it, is pressed like any other.
+TEST_F(FlowTest, TheSharedButtonTakesItsBindingFromThePlacingFile) {
+  ASSERT_TRUE(W().OpenScene(R"({"objects": [{"name": "Canvas",
+    "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+    "children": [
+      {"name": "Label", "components": [{"type": "RectTransform", "anchoredPosition": [0, 600]},
+                                       {"type": "Text", "text": "for sale"}]},
+      {"template": "prefabs/Button.json", "name": "Buy", "overrides": [
+        {"path": ".", "component": "Text", "fields": {"text": "BUY"}},
+        {"path": ".", "component": "Button", "fields": {"onClick": [
+          {"target": "Canvas/Label", "component": "Text", "operation": "SetText", "arg": "bought"}]}}]}]}]})"));
+  ASSERT_NE(W().Get<MyButtonClick>("Canvas/Buy"), nullptr);
+  ASSERT_TRUE(W().PlayScript("click Canvas/Buy\nwait 0.1\n"));
+  EXPECT_EQ(TextOf("Canvas/Label"), "bought");
+  EXPECT_EQ(TextOf("Canvas/Buy"), "BUY");
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ TEST(CommandLine, UsageErrors) {
       {{"--script", "/no/such/file"}, ParseResult::Error, "--script: cannot read /no/such/file"},
       {{"--sdk-config", dir.path().string()}, ParseResult::Error, "--sdk-config: cannot read"},
       {{"--seconds"}, ParseResult::Error, "--seconds needs a value"},
+      {{"--report-objects"}, ParseResult::Error, "--report-objects needs a value"},
       {{"--seconds", "soon"}, ParseResult::Error, "needs a number of seconds"},
       {{"--seconds", "-1"}, ParseResult::Error, "needs a number of seconds"},
       {{"--seed", "12x"}, ParseResult::Error, "--seed needs a whole number"},
@@ -65,7 +66,10 @@ TEST(CommandLine, UsageErrors) {
   }
   RunOptions o;
   std::string error;
-  ParseCommandLine({"--size", "720x1280", "--seed", "7", "--screenshot", "a.png"}, o, error);
+  ParseCommandLine(
+      {"--size", "720x1280", "--seed", "7", "--screenshot", "a.png", "--report-objects", "Canvas/HUD"}, o,
+      error);
+  EXPECT_EQ(o.reportObjects, "Canvas/HUD");
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.seed, 7u);
   EXPECT_DOUBLE_EQ(o.screenshotAt, 1);

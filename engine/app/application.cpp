@@ -50,19 +50,16 @@ constexpr Language kLanguages[] = {
 };
 
 // The locale as the environment (or a test) gives it, without encoding and modifier:
-// "zh_TW.UTF-8" -> "zh_TW".
+// "zh_TW.UTF-8" -> "zh_TW". The plain C locale says nothing about a language: English.
 std::string SystemLocale() {
-  std::string locale = S().languageOverride;
-  if (locale.empty())
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-      const char* v = std::getenv(var);
-      if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") {
-        locale = v;
-        break;
-      }
-    }
-  if (locale.empty()) return "en";
-  return locale.substr(0, std::min(locale.find_first_of(".@"), locale.size()));
+  auto named = [](const std::string& v) {
+    std::string locale = v.substr(0, std::min(v.find_first_of(".@"), v.size()));
+    return locale == "C" || locale == "POSIX" ? "en" : locale;
+  };
+  if (!S().languageOverride.empty()) return named(S().languageOverride);
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) return named(v);
+  return "en";
 }
 
 // Chinese is named by its script: traditional where the locale says so (Taiwan, Hong Kong,

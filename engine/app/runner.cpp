@@ -201,12 +201,11 @@ int RunGame(const RunOptions& options) {
     world.Step(dt);
   };
 
-  int code = badLines.empty() ? 0 : 1;
-  if (!badLines.empty()) {
-    // Nothing to play.
-  } else if (window) {
+  bool play = badLines.empty();
+  int code = play ? 0 : 1;
+  if (play && window) {
     code = RunHooks::windowFrontend()(world, options, frame);
-  } else {
+  } else if (play) {
     // Headless: fixed frames. Without --seconds, run a script to its end and two seconds on,
     // or three seconds when there is no script.
     double limit = options.seconds.value_or(player ? 24 * 3600.0 : 3.0);

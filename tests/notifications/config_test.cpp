@@ -21,10 +21,10 @@ TEST_F(NotificationTest, LocalisationFallsBackToEnglishThenToTheKey) {
     const char* code;
     const char* key;
     const char* expected;
-  } cases[] = {{"fr", "welcome", "Bonjour"},       {"es", "welcome", "Hello"},
-               {"zh_CN.UTF-8", "welcome", "欢迎"}, {"zh_TW.UTF-8", "welcome", "歡迎"},
-               {"zh_HK", "welcome", "歡迎"},       {"zh", "welcome", "欢迎"},
-               {"xx_YY", "welcome", "Hello"},      {"fr", "other", "other"}};
+  } cases[] = {
+      {"fr", "welcome", "Bonjour"},       {"es", "welcome", "Hello"},      {"zh_CN.UTF-8", "welcome", "欢迎"},
+      {"zh_TW.UTF-8", "welcome", "歡迎"}, {"zh_HK", "welcome", "歡迎"},    {"zh", "welcome", "欢迎"},
+      {"xx_YY", "welcome", "Hello"},      {"C.UTF-8", "welcome", "Hello"}, {"fr", "other", "other"}};
   for (auto& c : cases) {
     ampere::Application::SetSystemLanguageForTesting(c.code);
     LocalizationManager::Reset();

@@ -11,6 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/system.h"
+#include "engine/input/key_names.h"
 
 namespace ampere {
 
@@ -44,7 +45,7 @@ class Input final : public System {
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
 
-  void Queue(InputEvent event) { queue_.push_back(std::move(event)); }
+  void Queue(InputEvent event);
   // Applies queued events; called by the world at the start of a frame.
   void BeginFrame();
 
@@ -60,9 +61,10 @@ class Input final : public System {
   Touch GetTouch(int index) const;
   const std::vector<Touch>& touches() const { return touches_; }
 
-  bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) > 0; }
-  bool GetKey(const std::string& key) const { return keysHeld_.count(key) > 0; }
-  bool GetKeyUp(const std::string& key) const { return keysUp_.count(key) > 0; }
+  // Key names in any case: "S" and "s" are the same key, as in the window.
+  bool GetKeyDown(const std::string& key) const { return keysDown_.count(NormalizeKeyName(key)) > 0; }
+  bool GetKey(const std::string& key) const { return keysHeld_.count(NormalizeKeyName(key)) > 0; }
+  bool GetKeyUp(const std::string& key) const { return keysUp_.count(NormalizeKeyName(key)) > 0; }
 
   // The facade game code uses (current world's input).
   static Input& Current();

@@ -8,6 +8,10 @@ void LocalizationManager::EnsureStarted() {
   if (_started) return;
   _started = true;
   _currentLanguage = ampere::Application::systemLanguage();
+  if (_currentLanguage == "Unknown")
+    ampere::Log::Warning("[LocalNotifications] The system language \"" +
+                         ampere::Application::systemLanguageCode() +
+                         "\" has no name here; notification texts fall back to English.");
   config = ampere::Resources::FindFirst<NotificationLocalizationConfig>();
 }
 

@@ -58,7 +58,7 @@ World::World(WorldConfig config)
 
 World::~World() {
   World* keep = g_current;
-  g_current = this;
+  MakeCurrent();  // what the scenes' last hooks write goes to this world's store
   UnloadScene(*active_);
   UnloadScene(*persistent_);
   routines_.clear();

@@ -346,6 +346,29 @@ class ReadsY : public Behaviour {
 };
 AMPERE_COMPONENT(ReadsY);
 
+// Moves its anchors late in the frame, as a script or tween finishing its step would.
+class ReanchorsLate : public Behaviour {
+ public:
+  void LateUpdate() override {
+    auto* rt = object().GetComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.5f, 0};
+  }
+};
+AMPERE_COMPONENT(ReanchorsLate);
+
+// The interface is laid out once a frame after the late steps, headless as in the window: what
+// a frame changed is in the transforms before anything draws or reads them.
+TEST(UiLayout, LaidOutInItsPhaseAfterTheLateSteps) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({"objects": [{"name": "C", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Needle", "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                       "anchoredPosition": [0, -100]}, {"type": "ReanchorsLate"}]}]}]})"));
+  Transform& needle = w.Find("C/Needle")->transform();
+  EXPECT_FLOAT_EQ(needle.localPosition().y, 960 - 100);
+  w.StepFrames(1);
+  EXPECT_FLOAT_EQ(needle.localPosition().y, -960 - 100) << "laid out in the frame that moved the anchors";
+}
+
 TEST(UiLayout, TransformsAreLaidOutBeforeGameCodeReadsThem) {
   TestWorld w;
   ASSERT_TRUE(w.OpenScene(R"({"objects": [{"name": "C", "components": [{"type": "Canvas"}], "children": [

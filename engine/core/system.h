@@ -31,7 +31,8 @@ enum class Phase : unsigned char {
   LateUpdate,       // behaviours' LateUpdate
   AfterLateUpdate,  // systems only
   Layout,           // systems only: the interface is laid out, once a frame
-  Destruction,      // deferred destruction
+  Destruction,      // deferred destruction; before freeing, the world runs Contacts again so exits
+                    // of what goes away reach the survivors
   SceneLoad,        // requested scene loads
   EndOfFrame,       // systems only; the preference store commits last
 };

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/serialize/fields.h"
+#include "engine/ui/event_system.h"
 #include "game/phone_levels/player.h"
 #include "game/phone_levels/racast_reflect.h"
 
@@ -33,6 +34,15 @@ void Movement::ClampedAngle() {
 
 void Movement::Update() {
   Input& input = Input::Current();
+  // A press on the interface (a shop, the settings) neither aims nor throws.
+  if (input.GetMouseButtonDown(0)) {
+    EventSystem* events = EventSystem::current();
+    pressOnUi_ = events && events->IsPointerOverControl();
+  }
+  if (pressOnUi_) {
+    if (!input.GetMouseButton(0)) pressOnUi_ = false;
+    return;
+  }
   if (input.GetMouseButton(0) && !isReleased) {
     bool aim = true;
     float speed = kMouseAimSpeed;

@@ -1,13 +1,17 @@
 #include "game/phone_levels/start_on_touch.h"
 
 #include "engine/input/input.h"
+#include "engine/ui/event_system.h"
 #include "game/flow/ui_manager.h"
 
 namespace ampere::game {
 
 void StartOnTouch::Update() {
   UIManager* ui = UIManager::instance.get();
-  if (ui && !ui->startgame && Input::Current().GetMouseButtonDown(0)) ui->GameStart();
+  if (!ui || ui->startgame || !Input::Current().GetMouseButtonDown(0)) return;
+  // Opening a shop or the settings does not start the level.
+  if (EventSystem* events = EventSystem::current(); events && events->IsPointerOverControl()) return;
+  ui->GameStart();
 }
 
 AMPERE_COMPONENT(StartOnTouch);

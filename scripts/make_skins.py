@@ -363,12 +363,12 @@ def shop_screen(kind):
         label("Title", "PHONE SKINS" if phone else "CHARGER SKINS", 72, (0, 770), GOLD),
         node("Close", rt((110, 110), (420, 770)), image("#E63946"), text("X", 60),
              button(bind("Panel", "SetActive", "Object", False))),
-        node("Stage", rt((920, 400), (0, 510)), image(STAGE), {"type": "UiViewport", "camera": "Panel/Rig/Camera"},
-             children=[node("Floor", rt((520, 30), (0, -170)), image("#24335A"))]),
-        label("HotLabel", "BUY WITH COINS", 44, (0, 255), FONT_WHITE),
-        {"name": "Hot", "components": [rt((1000, 340), (0, 130))], "children": hot_items},
-        label("StarLabel", "WATCH TO UNLOCK" if phone else "WIN FROM THE CHEST", 44, (0, -115), FONT_WHITE),
-        {"name": "Star", "components": [rt((1000, 340), (0, -240))], "children": star_items},
+        node("Stage", rt((920, 360), (0, 530)), image(STAGE), {"type": "UiViewport", "camera": "Panel/Rig/Camera"},
+             children=[node("Floor", rt((520, 30), (0, -150)), image("#24335A"))]),
+        label("HotLabel", "BUY WITH COINS", 44, (0, 300), FONT_WHITE),
+        {"name": "Hot", "components": [rt((1000, 340), (0, 175))], "children": hot_items},
+        label("StarLabel", "WATCH TO UNLOCK" if phone else "WIN FROM THE CHEST", 44, (0, -120), FONT_WHITE),
+        {"name": "Star", "components": [rt((1000, 340), (0, -250))], "children": star_items},
         node("HotButtons", rt((460, 140), (-230, -660)), children=[
             node("Grey", rt((440, 130)), image(GREY), button(bind(".", "BuyItem", "SkinShop"))),
             node("Attention", rt((440, 130)), image(GREEN), button(bind(".", "BuyItem", "SkinShop")), active=False),
@@ -379,7 +379,7 @@ def shop_screen(kind):
              button(bind(".", "WatchCoin", "SkinShop"))),
     ])
     rig = {"name": "Rig", "position": [0, 60000, 0], "children": [
-        {"name": "Camera", "position": [0, 0.1 if phone else 0.0, -5.5],
+        {"name": "Camera", "position": [0, 0.1 if phone else 0.0, -4.4],
          "components": [{"type": "Camera", "fieldOfView": 30, "overUi": True, "clearFlags": "Depth", "depth": 5}]},
         preview_model(phone),
     ]}

@@ -193,20 +193,19 @@ TEST_F(ShopTest, AnEarnedStarSkinIsUnlockedByAVideo) {
     EXPECT_EQ(Phone().phoneStarLockedItems, (std::vector<int>{0, 2, 3, 4, 5})) << "earned is not locked";
     size_t from = EventCount();
     W()->Find("Canvas/PhoneShop/Panel")->SetActive(true);
-    W()->Find("Canvas/ChargerShop/Panel")->SetActive(true);
     W().StepFrames(1);
     EXPECT_EQ(Shown(kPhone + "Star/PhoneStar1"), "35") << "picture and earned mark";
     W().Get<StarShopItem>(kPhone + "Star/PhoneStar0")->Selectitem();  // locked, not earned: ignored
-    W().Get<StarShopItem>(kPhone + "Star/PhoneStar1")->Selectitem();
+    ASSERT_TRUE(Click(kPhone + "Star/PhoneStar1"));
     W().StepSeconds(1);
+    // Shown later, the charger shop logs its earned item's impression on opening.
+    W()->Find("Canvas/ChargerShop/Panel")->SetActive(true);
+    std::string ready = c.ready ? "1" : "0";
     std::vector<std::string> want = {
-        "rvImpression location=PhoneCaseShop_1_Unlock adReady=" + std::string(c.ready ? "1" : "0") +
-            " lastMissionID=1",
-        "rvImpression location=ChargerShop_4_Unlock adReady=" + std::string(c.ready ? "1" : "0") +
-            " lastMissionID=1",
-        "rvClicked location=PhoneCaseShop_1_Unlock adReady=" + std::string(c.ready ? "1" : "0") +
-            " lastMissionID=1"};
+        "rvImpression location=PhoneCaseShop_1_Unlock adReady=" + ready + " lastMissionID=1",
+        "rvClicked location=PhoneCaseShop_1_Unlock adReady=" + ready + " lastMissionID=1"};
     if (c.watched) want.push_back("rvWatched location=PhoneCaseShop_1_Unlock lastMissionID=1");
+    want.push_back("rvImpression location=ChargerShop_4_Unlock adReady=" + ready + " lastMissionID=1");
     EXPECT_EQ(Events(from), want);
     EXPECT_EQ(P().GetInt("PhoneStar1", 0), c.unlocked ? 1 : 0);
     EXPECT_EQ(P().GetInt("PhoneStar1fill", 0), c.unlocked ? 0 : 1);

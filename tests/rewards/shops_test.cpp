@@ -250,6 +250,25 @@ TEST_F(ShopTest, DamagedStoredChoicesFallBackToTheDefaults) {
   }
 }
 
+// An item authored without its looks: the error names it, the shop still sells and chooses.
+TEST_F(ShopTest, AShortItemLayoutIsReportedAndTheShopStillWorks) {
+  Log::ClearHistory();
+  ASSERT_TRUE(W().OpenScene(R"({"objects": [{"name": "Shop",
+    "components": [{"type": "phoneShopManager", "hotContainer": "Shop/Hot", "starContainer": "Shop/Star"}],
+    "children": [{"name": "Hot", "children": [
+        {"name": "TestHot0", "components": [{"type": "HotphoneItems", "isUnlocked": true}]},
+        {"name": "TestHot1", "components": [{"type": "HotphoneItems"}], "children": [{"name": "Locked"}]}]},
+      {"name": "Star"}]}]})"));
+  W().StepFrames(1);
+  EXPECT_TRUE(Warned("shop item Shop/Hot/TestHot1: needs 5 children"));
+  EXPECT_TRUE(Warned("shop item Shop/Hot/TestHot0: needs 5 children"));
+  EXPECT_EQ(Phone().phoneHotLockedItems, std::vector<int>{1});
+  W().Get<HotShopItem>("Shop/Hot/TestHot1")->BuyItem();
+  EXPECT_EQ(P().GetInt("TestHot1", 0), 1);
+  EXPECT_EQ(P().GetInt("hotphoneunlocked", 0), 1);
+  EXPECT_FALSE(W().Find("Shop/Hot/TestHot1/Locked")->activeSelf());
+}
+
 // A level without a charger, and one with two: the choice reaches every charger there is.
 TEST_F(ShopTest, ChargerSkinsReachEveryChargerOfTheLevel) {
   for (int chargers : {0, 2}) {

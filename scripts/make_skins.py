@@ -361,7 +361,7 @@ def shop_screen(kind):
                   for k, p in enumerate(grid(star_count, 3, 0))]
     card = node("Card", rt((1000, 1700), (0, -40)), image(CARD), children=[
         label("Title", "PHONE SKINS" if phone else "CHARGER SKINS", 72, (0, 770), GOLD),
-        node("Close", rt((110, 110), (420, 770)), image("#E63946"), text("X", 60),
+        node("Close", rt((110, 110), (420, 770)), image("#E63946", "textures/circle.png"), text("X", 56),
              button(bind("Panel", "SetActive", "Object", False))),
         node("Stage", rt((920, 360), (0, 530)), image(STAGE), {"type": "UiViewport", "camera": "Panel/Rig/Camera"},
              children=[node("Floor", rt((520, 30), (0, -150)), image("#24335A"))]),
@@ -479,7 +479,8 @@ def settings_popup():
         node("Card", rt((880, 1380), (0, -20))),
         node("Back", rt((880, 1380), (0, -20)), image(CARD)),
         label("Title", "SETTINGS", 80, (0, 560), GOLD),
-        node("Close", rt((110, 110), (370, 560)), image("#E63946"), text("X", 60), button(*close)),
+        node("Close", rt((110, 110), (370, 560)), image("#E63946", "textures/circle.png"), text("X", 56),
+             button(*close)),
         node("Switches", rt((0, 0), stretch=True), children=[
             switch("Sound", 360, "SOUND"), switch("Music", 210, "MUSIC"), switch("Vibration", 60, "VIBRATION")]),
         group("GroupA", False), group("GroupB", True),
@@ -492,11 +493,41 @@ def settings_popup():
 
 def shop_buttons():
     """The HUD's controls that open the screens (the level canvas binds them to its screens)."""
-    def hud(name, x, color, caption):
-        return node(name, rt((150, 120), (x, 0)), image(color), text(caption, 34), button())
+    def hud(name, x, color, icon):
+        return node(name, rt((128, 128), (x, 0)), image(color, "textures/circle.png"), button(),
+                    children=[node("Icon", rt((84, 84)), dict(image("#FFFFFF", f"textures/ui/{icon}.png", True),
+                                                              raycastTarget=False))])
     return {"root": {"name": "ShopButtons", "components": [rt((1080, 130), (0, 640))], "children": [
-        hud("SettingsButton", -450, "#3A4F80", "SET"), hud("PhoneShopButton", 290, "#FF8C42", "PHONE"),
-        hud("ChargerShopButton", 450, "#2EC4B6", "PLUG")]}}
+        hud("SettingsButton", -450, "#3A4F80", "icon_settings"), hud("PhoneShopButton", 300, "#FF8C42", "icon_phone"),
+        hud("ChargerShopButton", 450, "#2EC4B6", "icon_plug")]}}
+
+
+def ui_icons():
+    white = (255, 255, 255, 255)
+    gear = Pic(128, 128)
+    for k in range(8):
+        a = k * math.pi / 4
+        cx, cy = 64 + 40 * math.cos(a), 64 + 40 * math.sin(a)
+        gear.circle(cx, cy, 13, white)
+    gear.circle(64, 64, 40, white)
+    gear.circle(64, 64, 16, (0, 0, 0, 0))
+    for y in range(128):  # punch the hole through
+        for x in range(128):
+            if (x - 64) ** 2 + (y - 64) ** 2 <= 256:
+                gear.px[y * 128 + x] = [0, 0, 0, 0]
+    phone = Pic(128, 128)
+    phone.rect(36, 8, 92, 120, white, 12)
+    phone.rect(44, 20, 84, 104, (0, 0, 0, 0), 4)
+    for y in range(20, 104):
+        for x in range(44, 84):
+            phone.px[y * 128 + x] = [0, 0, 0, 0]
+    phone.circle(64, 112, 4, white)
+    plug = Pic(128, 128)
+    plug.rect(30, 40, 98, 96, white, 12)
+    plug.rect(44, 10, 56, 42, white, 2)
+    plug.rect(72, 10, 84, 42, white, 2)
+    plug.rect(58, 94, 70, 124, white)
+    return {"icon_settings": gear, "icon_phone": phone, "icon_plug": plug}
 
 
 # ---------------------------------------------------------------- write
@@ -529,6 +560,8 @@ def main():
     write_json("prefabs/ChargerShop.json", shop_screen("charger"))
     write_json("prefabs/SettingsPopup.json", settings_popup())
     write_json("prefabs/ShopButtons.json", shop_buttons())
+    for name, pic in ui_icons().items():
+        pic.save(ROOT / f"textures/ui/{name}.png")
     for shop in ("PhoneShop", "ChargerShop"):
         doc = json.loads((ROOT / f"prefabs/{shop}.json").read_text())
         for c in doc["root"]["children"][0]["children"][0]["children"]:

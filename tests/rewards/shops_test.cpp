@@ -311,16 +311,21 @@ TEST_F(ShopTest, TheShopScriptShowsPurchasesAndVideosInTheReport) {
   EXPECT_EQ(p["coins"], 5000) << "two videos of 5000, two purchases of 2500";
   EXPECT_EQ(p["phonehotcoin"], 3500);
   EXPECT_EQ(p["chargehotcoin"], 3500);
-  int phone = p["hotphoneunlocked"], charger = p["hotchargeunlocked"];
-  EXPECT_EQ(p["PhoneHot" + std::to_string(phone)], 1);
+  EXPECT_EQ(p["hotphoneunlocked"], 0) << "the first skin chosen again after the purchase";
+  int charger = p["hotchargeunlocked"];
   EXPECT_EQ(p["ChargerHot" + std::to_string(charger)], 1);
+  int bought = 0;
+  for (int k = 1; k < 8; ++k) bought += p.value("PhoneHot" + std::to_string(k), 0);
+  EXPECT_EQ(bought, 1);
   EXPECT_EQ(p["starphoneunlocked"], -1);
+  EXPECT_EQ(p["firsttimeshop"], 1);
   std::vector<std::string> rv;
   for (auto& e : r["analytics"])
     if (e["event"].get<std::string>().starts_with("rv"))
       rv.push_back(e["event"].get<std::string>() + " " + e["params"]["location"].get<std::string>());
   EXPECT_EQ(rv, (std::vector<std::string>{"rvClicked Add_Coins_Phone", "rvWatched Add_Coins_Phone",
-                                          "rvClicked Add_Coins_Charger", "rvWatched Add_Coins_Charger"}));
+                                          "rvImpression Add_Coins_Phone", "rvClicked Add_Coins_Charger",
+                                          "rvWatched Add_Coins_Charger"}));
   EXPECT_FALSE(p.contains("level")) << "the shop's presses never started the level";
   platform::PublisherSdk::SetCurrent(nullptr);
 }

@@ -1,5 +1,8 @@
 // The settings popup of a shipped level: its switches pressed as a player would, what they
 // store, what the sounds and the vibration do, and what the next level applies again.
+#include <fstream>
+
+#include "engine/app/runner.h"
 #include "engine/ui/event_system.h"
 #include "game/flow/plugin_script.h"
 #include "game/publisher/zelk_manager.h"
@@ -106,6 +109,35 @@ TEST_F(SettingsPanelTest, TheLegalPagesOpenTheConfiguredAddresses) {
                                   Application::openedUrls().end());
   EXPECT_EQ(opened,
             (std::vector<std::string>{"https://legal.example/terms", "https://legal.example/policy"}));
+}
+
+// The CI script switches sound and vibration off; a second run on the same data keeps them off.
+TEST_F(SettingsPanelTest, SwitchesPersistAcrossARestart) {
+  testing::TempDir dir;
+  Log::SetQuiet(true);
+  auto run = [&](const char* script) {
+    RunOptions o;
+    o.headless = true;
+    o.dataDir = dir.path() / "data";
+    o.scene = "Level1";
+    if (script)
+      o.script = std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR) / "levels/shops" / script;
+    else
+      o.seconds = 2;
+    o.report = dir.path() / "report.json";
+    EXPECT_EQ(RunGame(o), 0);
+    std::ifstream in(*o.report);
+    return Json::parse(in);
+  };
+  Json first = run("settings_switches.txt");
+  EXPECT_EQ(first["prefs"]["soundon"], 1);
+  EXPECT_EQ(first["prefs"]["vibrate"], 1);
+  EXPECT_FALSE(first["prefs"].contains("bgon")) << "an untouched switch stores nothing";
+  Json second = run(nullptr);
+  EXPECT_EQ(second["prefs"]["soundon"], 1);
+  EXPECT_EQ(second["prefs"]["vibrate"], 1);
+  EXPECT_FALSE(second["prefs"].contains("level")) << "the popup's presses never started the level";
+  platform::PublisherSdk::SetCurrent(nullptr);
 }
 
 }  // namespace

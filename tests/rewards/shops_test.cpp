@@ -250,6 +250,28 @@ TEST_F(ShopTest, DamagedStoredChoicesFallBackToTheDefaults) {
   }
 }
 
+// The chest draws its prize from the locked star chargers and hands it over when opened.
+TEST_F(ShopTest, TheChestsPrizeIsEarnedThenWornHereAndInTheNextLevel) {
+  for (int k : {0, 1, 2, 3, 5}) P().SetInt("ChargerStar" + std::to_string(k), 1);  // only 4 is locked
+  ASSERT_TRUE(Boot());
+  EXPECT_EQ(Charger().ChestBestPrize(), 4);
+  EXPECT_EQ(P().GetInt("ChargerStar4fill", 0), 1) << "earned at once";
+  Charger().ChestUnlockItem();
+  EXPECT_EQ(P().GetInt("starchargeunlocked", -1), 4);
+  EXPECT_EQ(P().GetInt("ChargerStar4", 0), 1);
+  EXPECT_EQ(P().GetInt("ChargerStar4fill", 1), 0);
+  EXPECT_TRUE(Charger().chargeStarLockedItems.empty());
+  EXPECT_EQ(Shown("Charger/Plugs"), "5");
+  EXPECT_EQ(Shown("Canvas/ChargerShop/Panel/Rig/Preview/Plugs"), "5");
+  Charger().ChestUnlockItem();  // nothing left to hand over
+  EXPECT_EQ(P().GetInt("starchargeunlocked", -1), 4);
+  Ui().OnNextbuttonPress();
+  ASSERT_TRUE(NextLevel());
+  W().StepFrames(1);
+  EXPECT_EQ(Shown("Charger/Plugs"), "5");
+  EXPECT_EQ(WireColor("Charger/Wire"), Assets::Load<Material>("materials/skins/wire_star_4.json")->color);
+}
+
 // An item authored without its looks: the error names it, the shop still sells and chooses.
 TEST_F(ShopTest, AShortItemLayoutIsReportedAndTheShopStillWorks) {
   Log::ClearHistory();

@@ -352,7 +352,7 @@ def shop_screen(kind):
     pics = "textures/skins/icon_"
     hot_pics = [f"{pics}{'phone' if phone else 'charger'}_hot_{k}.png" for k in range(hot_count)]
     star_pics = [f"{pics}{'phone' if phone else 'charger'}_star_{k}.png" for k in range(star_count)]
-    preview = "Panel/Rig/Preview"
+    preview = "Panel/Rig/Turntable/Preview"
     hot_items = [item(f"{prefix}Hot{k}", p, hot_pics[k], hot_type, f"Panel/Card/Hot/{prefix}Hot{k}", False, k == 0,
                       preview)
                  for k, p in enumerate(grid(hot_count, 4 if phone else 3, 0))]
@@ -381,7 +381,8 @@ def shop_screen(kind):
     rig = {"name": "Rig", "position": [0, 60000, 0], "children": [
         {"name": "Camera", "position": [0, 0.1 if phone else 0.0, -4.4],
          "components": [{"type": "Camera", "fieldOfView": 30, "overUi": True, "clearFlags": "Depth", "depth": 5}]},
-        preview_model(phone),
+        {"name": "Turntable", "components": [{"type": "Animator", "controller": "anim/turntable.controller.json"}],
+         "children": [preview_model(phone)]},
     ]}
     panel = node("Panel", rt((0, 0), stretch=True), image("#0B1020D9"), children=[card, rig], active=False)
     manager = {"type": "phoneShopManager" if phone else "chargeShopManager",
@@ -431,12 +432,12 @@ def charger_children():
 
 def preview_model(phone):
     if phone:
-        return {"name": "Preview", "rotation": [0, 200, 0], "components": [
-            {"type": "shopObj", "phoneTextures": PHONE_TEXTURES, "phoneSkin": "Panel/Rig/Preview/Case",
-             "starParent": "Panel/Rig/Preview/Stars"}], "children": phone_model(True)}
+        return {"name": "Preview", "rotation": [0, 160, 0], "components": [
+            {"type": "shopObj", "phoneTextures": PHONE_TEXTURES, "phoneSkin": "Panel/Rig/Turntable/Preview/Case",
+             "starParent": "Panel/Rig/Turntable/Preview/Stars"}], "children": phone_model(True)}
     return {"name": "Preview", "rotation": [-30, 30, 0], "scale": [0.9, 0.9, 0.9], "components": [
-        {"type": "shopObj", "isCharger": True, "chargerParent": "Panel/Rig/Preview/Plugs",
-         "wire": "Panel/Rig/Preview/Wire", "hotwireMat": HOT_WIRE_MATS, "starwireMat": STAR_WIRE_MATS}],
+        {"type": "shopObj", "isCharger": True, "chargerParent": "Panel/Rig/Turntable/Preview/Plugs",
+         "wire": "Panel/Rig/Turntable/Preview/Wire", "hotwireMat": HOT_WIRE_MATS, "starwireMat": STAR_WIRE_MATS}],
         "children": charger_children()}
 
 

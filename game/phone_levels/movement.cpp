@@ -7,9 +7,9 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/serialize/fields.h"
-#include "engine/ui/event_system.h"
 #include "game/phone_levels/player.h"
 #include "game/phone_levels/racast_reflect.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

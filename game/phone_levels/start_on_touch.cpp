@@ -1,8 +1,8 @@
 #include "game/phone_levels/start_on_touch.h"
 
 #include "engine/input/input.h"
-#include "engine/ui/event_system.h"
 #include "game/flow/ui_manager.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

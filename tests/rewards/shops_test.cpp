@@ -132,8 +132,8 @@ TEST_F(ShopTest, ChoicesDressTheLevelAndThePreviews) {
   W()->Find("Canvas/PhoneShop/Panel")->SetActive(true);
   W()->Find("Canvas/ChargerShop/Panel")->SetActive(true);
   W().StepFrames(2);
-  const std::string phonePreview = "Canvas/PhoneShop/Panel/Rig/Preview/";
-  const std::string chargerPreview = "Canvas/ChargerShop/Panel/Rig/Preview/";
+  const std::string phonePreview = "Canvas/PhoneShop/Panel/Rig/Turntable/Preview/";
+  const std::string chargerPreview = "Canvas/ChargerShop/Panel/Rig/Turntable/Preview/";
   EXPECT_EQ(Shown("Mover/Phone/Stars"), "2");
   EXPECT_EQ(BaseMap(kCase), "textures/skins/phone_hot_0.png") << "a star skin keeps the authored base map";
   EXPECT_EQ(Shown(phonePreview + "Stars"), "2");
@@ -262,7 +262,7 @@ TEST_F(ShopTest, TheChestsPrizeIsEarnedThenWornHereAndInTheNextLevel) {
   EXPECT_EQ(P().GetInt("ChargerStar4fill", 1), 0);
   EXPECT_TRUE(Charger().chargeStarLockedItems.empty());
   EXPECT_EQ(Shown("Charger/Plugs"), "5");
-  EXPECT_EQ(Shown("Canvas/ChargerShop/Panel/Rig/Preview/Plugs"), "5");
+  EXPECT_EQ(Shown("Canvas/ChargerShop/Panel/Rig/Turntable/Preview/Plugs"), "5");
   Charger().ChestUnlockItem();  // nothing left to hand over
   EXPECT_EQ(P().GetInt("starchargeunlocked", -1), 4);
   Ui().OnNextbuttonPress();

@@ -288,7 +288,25 @@ def text(t, size, color=FONT_WHITE):
 
 
 def button(*bindings):
-    return {"type": "Button", "onClick": list(bindings)}
+    """A button built by hand (beside components of its own); it pulses like the shared one."""
+    return {"type": "Button", "onClick": list(bindings)}, {"type": "MyButtonClick"}
+
+
+def shared(name, size, pos, color, caption, font, bindings, sprite=None, children=(), active=True):
+    """The game's shared button, placed with overrides."""
+    picture = {"color": color}
+    if sprite:
+        picture["sprite"] = sprite
+    o = {"template": "prefabs/Button.json", "name": name, "overrides": [
+        {"path": ".", "component": "RectTransform", "fields": {"sizeDelta": list(size), "anchoredPosition": list(pos)}},
+        {"path": ".", "component": "Image", "fields": picture},
+        {"path": ".", "component": "Text", "fields": {"text": caption, "fontSize": font}},
+        {"path": ".", "component": "Button", "fields": {"onClick": list(bindings)}}]}
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o
 
 
 def bind(target, operation, component=None, arg=None):
@@ -330,7 +348,7 @@ def item(name, pos, picture, item_type, path, star, unlocked, preview):
     if star:
         fields["ps" if "Phone" in item_type else "cs"] = "."
     return {"name": name, "components": [rt((150, 150), pos), image("#00000001"), fields,
-                                         button(bind(path, "Selectitem", item_type))],
+                                         *button(bind(path, "Selectitem", item_type))],
             "children": looks}
 
 
@@ -361,8 +379,8 @@ def shop_screen(kind):
                   for k, p in enumerate(grid(star_count, 3, 0))]
     card = node("Card", rt((1000, 1700), (0, -40)), image(CARD), children=[
         label("Title", "PHONE SKINS" if phone else "CHARGER SKINS", 72, (0, 770), GOLD),
-        node("Close", rt((110, 110), (420, 770)), image("#E63946", "textures/circle.png"), text("X", 56),
-             button(bind("Panel", "SetActive", "Object", False))),
+        shared("Close", (110, 110), (420, 770), "#E63946", "X", 56, [bind("Panel", "SetActive", "Object", False)],
+               "textures/circle.png"),
         node("Stage", rt((920, 360), (0, 530)), image(STAGE), {"type": "UiViewport", "camera": "Panel/Rig/Camera"},
              children=[node("Floor", rt((520, 30), (0, -150)), image("#24335A"))]),
         label("HotLabel", "BUY WITH COINS", 44, (0, 300), FONT_WHITE),
@@ -370,13 +388,12 @@ def shop_screen(kind):
         label("StarLabel", "WATCH TO UNLOCK" if phone else "WIN FROM THE CHEST", 44, (0, -120), FONT_WHITE),
         {"name": "Star", "components": [rt((1000, 340), (0, -250))], "children": star_items},
         node("HotButtons", rt((460, 140), (-230, -660)), children=[
-            node("Grey", rt((440, 130)), image(GREY), button(bind(".", "BuyItem", "SkinShop"))),
-            node("Attention", rt((440, 130)), image(GREEN), button(bind(".", "BuyItem", "SkinShop")), active=False),
+            shared("Grey", (440, 130), (0, 0), GREY, "", 60, [bind(".", "BuyItem", "SkinShop")]),
+            shared("Attention", (440, 130), (0, 0), GREEN, "", 60, [bind(".", "BuyItem", "SkinShop")], active=False),
             node("Coin", rt((56, 56), (-120, 0)), dict(image(GOLD, "textures/circle.png"), raycastTarget=False)),
             node("Price", rt((260, 100), (40, 0)), dict(text("2500", 60), raycastTarget=False)),
         ]),
-        node("CoinVideo", rt((420, 130), (250, -660)), image("#3A86FF"), text("+5000 AD", 52),
-             button(bind(".", "WatchCoin", "SkinShop"))),
+        shared("CoinVideo", (420, 130), (250, -660), "#3A86FF", "+5000 AD", 52, [bind(".", "WatchCoin", "SkinShop")]),
     ])
     rig = {"name": "Rig", "position": [0, 60000, 0], "children": [
         {"name": "Camera", "position": [0, 0.1 if phone else 0.0, -4.4],
@@ -447,7 +464,7 @@ SWITCH_OPS = {"Sound": ("SoundOn", "SoundOff"), "Music": ("BgOn", "BgOff"), "Vib
 def switch(name, y, caption):
     on, off = SWITCH_OPS[name]
     return node(name, rt((760, 130), (0, y)), image("#00000001"),
-                button(bind(f"Popup/Switches/{name}", "Switch", "Toggle")),
+                *button(bind(f"Popup/Switches/{name}", "Switch", "Toggle")),
                 {"type": "Toggle", "onLook": f"Popup/Switches/{name}/On", "offLook": f"Popup/Switches/{name}/Off",
                  "onSwitchOn": [bind(".", on, "settings")], "onSwitchOff": [bind(".", off, "settings")]},
                 children=[
@@ -463,8 +480,7 @@ def switch(name, y, caption):
 
 def settings_popup():
     def link(name, caption, y, op):
-        return node(name, rt((640, 110), (0, y)), image("#3A86FF"), text(caption, 44),
-                    button(bind(".", op, "settings")))
+        return shared(name, (640, 110), (0, y), "#3A86FF", caption, 44, [bind(".", op, "settings")])
 
     def group(name, privacy):
         links = [link("Terms", "TERMS OF USE", -150, "TermsOfUseButtonClick"),
@@ -477,11 +493,9 @@ def settings_popup():
     close = [bind("Popup", "SetActive", "Object", False), bind("Popup/GroupA", "SetActive", "Object", False),
              bind("Popup/GroupB", "SetActive", "Object", False)]
     popup = node("Popup", rt((0, 0), stretch=True), image("#0B1020D9"), active=False, children=[
-        node("Card", rt((880, 1380), (0, -20))),
         node("Back", rt((880, 1380), (0, -20)), image(CARD)),
         label("Title", "SETTINGS", 80, (0, 560), GOLD),
-        node("Close", rt((110, 110), (370, 560)), image("#E63946", "textures/circle.png"), text("X", 56),
-             button(*close)),
+        shared("Close", (110, 110), (370, 560), "#E63946", "X", 56, close, "textures/circle.png"),
         node("Switches", rt((0, 0), stretch=True), children=[
             switch("Sound", 360, "SOUND"), switch("Music", 210, "MUSIC"), switch("Vibration", 60, "VIBRATION")]),
         group("GroupA", False), group("GroupB", True),
@@ -495,9 +509,9 @@ def settings_popup():
 def shop_buttons():
     """The HUD's controls that open the screens (the level canvas binds them to its screens)."""
     def hud(name, x, color, icon):
-        return node(name, rt((128, 128), (x, 0)), image(color, "textures/circle.png"), button(),
-                    children=[node("Icon", rt((84, 84)), dict(image("#FFFFFF", f"textures/ui/{icon}.png", True),
-                                                              raycastTarget=False))])
+        return shared(name, (128, 128), (x, 0), color, "", 34, [], "textures/circle.png",
+                      children=[node("Icon", rt((84, 84)), dict(image("#FFFFFF", f"textures/ui/{icon}.png", True),
+                                                                raycastTarget=False))])
     return {"root": {"name": "ShopButtons", "components": [rt((1080, 130), (0, 640))], "children": [
         hud("SettingsButton", -450, "#3A4F80", "icon_settings"), hud("PhoneShopButton", 300, "#FF8C42", "icon_phone"),
         hud("ChargerShopButton", 450, "#2EC4B6", "icon_plug")]}}

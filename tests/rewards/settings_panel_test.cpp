@@ -19,7 +19,7 @@ const std::string kSwitches = "Canvas/SettingsPopup/Popup/Switches/";
 class SettingsPanelTest : public FlowTest {
  protected:
   void Press(const std::string& control) {
-    ASSERT_TRUE(W()->GetSystem<EventSystem>()->Click(control)) << control;
+    ASSERT_EQ(W()->GetSystem<EventSystem>()->Click(control), "") << control;
     W().StepFrames(2);
   }
   void Open() { Press("Canvas/HUD/ShopButtons/SettingsButton"); }

@@ -36,7 +36,7 @@ class ShopTest : public FlowTest {
     return out;
   }
   // Presses the control at `path` as a player would (down, then up a frame later).
-  bool Click(const std::string& path) { return W()->GetSystem<EventSystem>()->Click(path); }
+  bool Click(const std::string& path) { return W()->GetSystem<EventSystem>()->Click(path).empty(); }
   bool Self(const std::string& path) { return W().Find(path) && W().Find(path)->activeSelf(); }
   Color WireColor(const std::string& path) { return W().Get<MeshRenderer>(path)->material().color; }
   bool Warned(const std::string& part) {
@@ -349,6 +349,16 @@ TEST_F(ShopTest, TheShopScriptShowsPurchasesAndVideosInTheReport) {
                                           "rvImpression Add_Coins_Phone", "rvClicked Add_Coins_Charger",
                                           "rvWatched Add_Coins_Charger"}));
   EXPECT_FALSE(p.contains("level")) << "the shop's presses never started the level";
+  // What the phone and the charger wear, as the report's objects tell it.
+  std::map<std::string, bool> active;
+  for (auto& o : r["objects"]) active[o["path"].get<std::string>()] = o["active"].get<bool>();
+  EXPECT_TRUE(active.at("Charger/Plugs/Default"));
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_FALSE(active.at("Charger/Plugs/Star" + std::to_string(k)));
+    EXPECT_FALSE(active.at("Mover/Phone/Stars/Star" + std::to_string(k)));
+  }
+  EXPECT_FALSE(active.at("Canvas/PhoneShop/Panel")) << "both shops closed at the end";
+  EXPECT_FALSE(active.at("Canvas/ChargerShop/Panel"));
   platform::PublisherSdk::SetCurrent(nullptr);
 }
 

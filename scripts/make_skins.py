@@ -493,7 +493,7 @@ def settings_popup():
     close = [bind("Popup", "SetActive", "Object", False), bind("Popup/GroupA", "SetActive", "Object", False),
              bind("Popup/GroupB", "SetActive", "Object", False)]
     popup = node("Popup", rt((0, 0), stretch=True), image("#0B1020D9"), active=False, children=[
-        node("Back", rt((880, 1380), (0, -20)), image(CARD)),
+        node("Back", rt((880, 1240), (0, 40)), image(CARD)),
         label("Title", "SETTINGS", 80, (0, 560), GOLD),
         shared("Close", (110, 110), (370, 560), "#E63946", "X", 56, close, "textures/circle.png"),
         node("Switches", rt((0, 0), stretch=True), children=[

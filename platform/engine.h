@@ -49,3 +49,5 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_viewport.h"

@@ -108,7 +108,7 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 bool EventSystem::IsPointerOverControl() const {
-  Input& in = const_cast<World&>(world_).input();
+  Input& in = Input::Of(const_cast<World&>(world_));
   Graphic* hit = Raycast(Vec2(in.mousePosition()));
   if (!hit) return false;
   if (FindHandler<IPointerClickHandler>(&hit->object())) return true;

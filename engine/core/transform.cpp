@@ -12,7 +12,8 @@ namespace ampere {
 void Transform::MarkDirty() {
   dirty_ = true;
   ++poseVersion_;
-  for (auto* c : children_) c->MarkDirty();  // descendants move with us
+  for (auto* c : children_)
+    c->MarkDirty();  // descendants move with us
 }
 
 const Mat4& Transform::localToWorld() const {
@@ -93,9 +94,7 @@ void Transform::Rotate(Vec3 axis, float degrees, Space space) {
     SetRotation(r * rotation());
 }
 
-void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {
-  SetRotation(math::LookRotation(worldPoint - position(), worldUp));
-}
+void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) { SetRotation(math::LookRotation(worldPoint - position(), worldUp)); }
 
 void Transform::RotateAround(Vec3 worldPoint, Vec3 axis, float degrees) {
   if (glm::length(axis) <= 1e-6f) return;

@@ -7,7 +7,9 @@ void CreateSpline1::Visit(Fields& f) {
   f("wireStartPosition", wireStartPosition);
 }
 
-void CreateSpline1::Describe(TypeBuilder<CreateSpline1>& t) { t.Op("SplinePoint", &CreateSpline1::SplinePoint); }
+void CreateSpline1::Describe(TypeBuilder<CreateSpline1>& t) {
+  t.Op("SplinePoint", &CreateSpline1::SplinePoint);
+}
 
 void CreateSpline1::SplinePoint() {
   if (!player) return;

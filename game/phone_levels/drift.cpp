@@ -7,7 +7,8 @@
 namespace ampere::game {
 
 void Drift::Visit(Fields& f) {
-  f("target", target)("speed", speed)("rotateSpeed", rotateSpeed)("turnValue", turnValue)("direction", direction);
+  f("target", target)("speed", speed)("rotateSpeed", rotateSpeed)("turnValue", turnValue)("direction",
+                                                                                          direction);
   f("start", start)("isPin", isPin)("isAutoTurn", isAutoTurn)("lineRenderer", lineRenderer);
   f("winCamera", winCamera)("stop", stop)("help", help);
 }

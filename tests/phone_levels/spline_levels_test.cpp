@@ -219,6 +219,45 @@ TEST_F(SplineLevels, DriftSwingsRoundItsPinsOnlyWhileHeldThere) {
   EXPECT_TRUE(Active("Canvas/FailPanel"));
 }
 
+// A phone that rides a spline waits for the first tap (unless it follows from the start);
+// secoundTap stops it and the next tap sets it going again; the charger stops it on the catch.
+TEST_F(SplineLevels, PhoneRideStartsOnTheFirstTapAndStopsOnSecoundTap) {
+  for (bool autofollow : {false, true}) {
+    SCOPED_TRACE(autofollow ? "follows from the start" : "waits for the tap");
+    TearDown();
+    MakeSdk({});
+    std::string flag = autofollow ? "true" : "false";
+    ASSERT_TRUE(W().OpenScene(R"({ "objects": [
+      { "template": "prefabs/Services.json", "name": "Services" },
+      { "template": "prefabs/LevelCanvas.json", "name": "Canvas" },
+      { "name": "Level", "components": [{ "type": "StartOnTouch" }] },
+      { "name": "Path", "components": [{ "type": "SplineComputer", "splineType": "Linear",
+          "points": [[0, 0, 0], [0, 0, 20]] }] },
+      { "template": "prefabs/FlyingPhone.json", "name": "Phone", "overrides": [
+          { "path": ".", "component": "SplineFollower", "fields": { "spline": "/Path", "followSpeed": 2 } },
+          { "path": ".", "component": "Player", "fields": { "isAutofollowTrue": )" +
+                              flag + R"( } }] },
+      { "template": "prefabs/Charger.json", "name": "Charger", "position": [0, 0, 6] } ] })"));
+    W().StepSeconds(0.5);
+    auto& follower = *W().Get<SplineFollower>("Phone");
+    EXPECT_EQ(follower.follow, autofollow);
+    EXPECT_EQ(follower.percent() > 0, autofollow);
+    Tap();
+    W().StepSeconds(0.5);
+    EXPECT_TRUE(follower.follow);
+    Player::instance->secoundTap();
+    float at = follower.percent();
+    W().StepSeconds(0.5);
+    EXPECT_EQ(follower.percent(), at) << "stopped";
+    Tap();
+    W().StepSeconds(0.5);
+    EXPECT_GT(follower.percent(), at) << "going again";
+    W().StepSeconds(3);
+    EXPECT_FALSE(follower.follow) << "the charger stopped the ride";
+    EXPECT_LT(follower.percent(), 0.35f);
+  }
+}
+
 TEST(Walker, HitByThePhoneTumblesOnce) {
   testing::TestWorld w;
   ASSERT_TRUE(w.OpenScene(R"({ "objects": [

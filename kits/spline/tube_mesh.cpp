@@ -59,6 +59,19 @@ void BuildTube(const Spline& spline, float clipFrom, float clipTo, float radius,
   if (rings.size() > 1 && d1 - rings.back().distance <= 1e-9 * total) rings.pop_back();
   add(last, d1);
   if (rings.size() < 2) return;
+  // Where the curve runs almost straight its samples add no shape: keep a ring only where the
+  // direction has turned by more than a couple of degrees since the last ring kept.
+  {
+    const double keepBelow = std::cos(2.5 * M_PI / 180);
+    std::vector<Ring> kept{rings.front()};
+    for (size_t i = 1; i + 1 < rings.size(); ++i) {
+      DVec3 sinceKept = Unit(rings[i].position - kept.back().position, DVec3(0, 0, 1));
+      DVec3 next = Unit(rings[i + 1].position - rings[i].position, sinceKept);
+      if (glm::dot(sinceKept, next) < keepBelow) kept.push_back(rings[i]);
+    }
+    kept.push_back(rings.back());
+    rings.swap(kept);
+  }
 
   // One ring per point; at a bend sharper than a right angle two rings (one facing in, one
   // facing out), so the tube never turns inside out where the curve doubles back.

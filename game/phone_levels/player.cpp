@@ -27,6 +27,7 @@ void Player::Visit(Fields& f) {
   f("chargingScreenTexture_BaseMap", chargingScreenTexture_BaseMap)("chargingScreenTexture_EmissionMap",
                                                                     chargingScreenTexture_EmissionMap);
   f("brokenTexture", brokenTexture)("body", body)("Backbody", Backbody)("_collider", _collider);
+  f("splineFollower", splineFollower);
   f("rotateModel", rotateModel)("isMovingWithSpline", isMovingWithSpline)("isAutofollowTrue",
                                                                           isAutofollowTrue);
   f("moveAudio", moveAudio)("phoneAnim", phoneAnim)("lowBattery", lowBattery)("fullBattery", fullBattery);
@@ -53,6 +54,7 @@ void Player::Awake() {
 
 void Player::Start() {
   rb = object().GetComponent<Rigidbody>();
+  if (isMovingWithSpline && !isAutofollowTrue && splineFollower) splineFollower->follow = false;
   hasShield = false;
 }
 
@@ -61,6 +63,7 @@ void Player::Update() {
   Input& input = Input::Current();
   UIManager* ui = UIManager::instance.get();
   if (!input.GetMouseButtonDown(0) || onlyOnnce || !ui || !ui->startgame || !isMovingWithSpline) return;
+  if (splineFollower) splineFollower->follow = true;
   onlyOnnce = true;
   if (moveAudio) moveAudio->Play();
 }
@@ -71,7 +74,10 @@ void Player::ActiveShield() {
   Show(phoneCases, false);
 }
 
-void Player::secoundTap() { onlyOnnce = false; }
+void Player::secoundTap() {
+  if (splineFollower) splineFollower->follow = false;
+  onlyOnnce = false;
+}
 
 void Player::OnTriggerEnter(Collider& other) {
   Object& o = other.object();
@@ -86,6 +92,7 @@ void Player::OnTriggerEnter(Collider& other) {
       StartRoutine(Break());
     } else {
       Log::Info("Oops!");
+      if (isMovingWithSpline && splineFollower) splineFollower->follow = false;
       AddObsForce(other, false);
       AddPhoneForce();
       if (_collider) _collider->SetIsTrigger(false);

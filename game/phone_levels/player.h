@@ -3,6 +3,7 @@
 // obstacle does to it (cracked screen, knock-back, slow motion, the fail request), the shield,
 // key pick-ups and the charged end that requests the win.
 #include "platform/engine.h"
+#include "platform/spline.h"
 
 namespace ampere::game {
 
@@ -17,6 +18,7 @@ class Player : public Behaviour {
   AssetRef<Texture> brokenTexture;
   Ref<MeshRenderer> body;
   Ref<MeshRenderer> Backbody;
+  Ref<SplineFollower> splineFollower;
   Ref<Rigidbody> rb;
   Ref<Collider> _collider;
   Ref<Transform> rotateModel;

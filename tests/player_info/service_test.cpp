@@ -224,7 +224,7 @@ TEST_F(ServiceTest, BrokenDocumentsChangeNothing) {
     EXPECT_EQ(Stored(RuvoInfoService::Instance().GetSavableRuvoInfo()), Stored(before));
   }
   // The file's own error names where it broke.
-  Write(file, broken[2]);
+  Write(file, broken[1]);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunPlayerInfoCommand({"import", file.string()}, root_ / "a"), 1);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find(

@@ -148,6 +148,24 @@ TEST(OfflineSdk, AnalyticsKeptInOrderAndAppendedAsJsonLines) {
   EXPECT_EQ(file, sdk.analytics()[0].dump() + "\n" + sdk.analytics()[1].dump() + "\n");
 }
 
+TEST(OfflineSdk, ALongSessionKeepsAnalyticsBounded) {
+  TempDir dir;
+  OfflinePublisherSdk sdk;
+  sdk.SetDataDir(dir.path());
+  const Json params{{"missionID", 123456}, {"missionStartedType", std::string(200, 'x')}};
+  const size_t events = 3 * OfflinePublisherSdk::kAnalyticsFileBytes / 250;  // three files' worth
+  for (size_t i = 0; i < events; ++i) sdk.LogCustomEvent("missionStarted", params);
+  EXPECT_LE(sdk.analytics().size(), OfflinePublisherSdk::kAnalyticsInMemory);
+  EXPECT_GE(sdk.analytics().size(), OfflinePublisherSdk::kAnalyticsInMemory * 9 / 10);
+  auto size = [&](const char* name) { return std::filesystem::file_size(dir.path() / name); };
+  EXPECT_LE(size("analytics.jsonl"), OfflinePublisherSdk::kAnalyticsFileBytes);
+  EXPECT_LE(size("analytics.jsonl.1"), OfflinePublisherSdk::kAnalyticsFileBytes);
+  EXPECT_GT(size("analytics.jsonl.1"), OfflinePublisherSdk::kAnalyticsFileBytes * 9 / 10);
+  // Rotation cuts between whole lines.
+  std::string newest = ReadFile(dir.path() / "analytics.jsonl");
+  EXPECT_EQ(newest.substr(0, newest.find('\n')), sdk.analytics().back().dump());
+}
+
 TEST(Breadcrumbs, RingKeepsTheLastAndACrashWritesThem) {
   BreadcrumbRing::Clear();
   for (int i = 0; i < BreadcrumbRing::kCapacity + 5; ++i) BreadcrumbRing::Add("crumb " + std::to_string(i));

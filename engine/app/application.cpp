@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -33,10 +34,10 @@ struct Language {
   const char* name;
 };
 constexpr Language kLanguages[] = {
-    {"en", "English"},  {"de", "German"},   {"fr", "French"},     {"es", "Spanish"}, {"it", "Italian"},
-    {"pt", "Portuguese"}, {"ru", "Russian"}, {"tr", "Turkish"},   {"ja", "Japanese"}, {"ko", "Korean"},
-    {"zh", "Chinese"},  {"ar", "Arabic"},   {"nl", "Dutch"},      {"pl", "Polish"},  {"sv", "Swedish"},
-    {"id", "Indonesian"}, {"hi", "Hindi"},  {"vi", "Vietnamese"}, {"th", "Thai"},    {"uk", "Ukrainian"},
+    {"en", "English"},    {"de", "German"},  {"fr", "French"},     {"es", "Spanish"},  {"it", "Italian"},
+    {"pt", "Portuguese"}, {"ru", "Russian"}, {"tr", "Turkish"},    {"ja", "Japanese"}, {"ko", "Korean"},
+    {"zh", "Chinese"},    {"ar", "Arabic"},  {"nl", "Dutch"},      {"pl", "Polish"},   {"sv", "Swedish"},
+    {"id", "Indonesian"}, {"hi", "Hindi"},   {"vi", "Vietnamese"}, {"th", "Thai"},     {"uk", "Ukrainian"},
 };
 }  // namespace
 
@@ -66,9 +67,30 @@ std::string Application::systemLanguage() {
 
 void Application::SetSystemLanguageForTesting(const std::string& code) { S().languageOverride = code; }
 
+namespace {
+// Control characters written as \xNN, so an address cannot forge lines of the log.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+}  // namespace
+
 bool Application::OpenURL(const std::string& url) {
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-    Log::Error("OpenURL: refused \"" + url + "\" (only http and https addresses open)");
+  bool control = std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+  if ((url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) || control) {
+    Log::Error("OpenURL: refused \"" + Printable(url) +
+               "\" (only http and https addresses open, with no "
+               "control characters)");
     return false;
   }
   S().opened.push_back(url);
@@ -120,7 +142,9 @@ void Application::RemoveListener(int id) {
   Log::RemoveListener(id);
 }
 
-void Application::RunAfterFirstSceneLoad(std::function<void()> hook) { S().afterFirstScene.push_back(std::move(hook)); }
+void Application::RunAfterFirstSceneLoad(std::function<void()> hook) {
+  S().afterFirstScene.push_back(std::move(hook));
+}
 
 void Application::RaiseFocus(bool focused) {
   auto copy = S().focus;

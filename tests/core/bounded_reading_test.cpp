@@ -5,8 +5,10 @@
 #include <climits>
 #include <string>
 
+#include "engine/serialize/assets.h"
 #include "engine/serialize/fields.h"
 #include "engine/serialize/json.h"
+#include "engine/serialize/template.h"
 
 namespace ampere {
 namespace {
@@ -28,7 +30,8 @@ TEST(BoundedReading, EveryBadDocumentIsAnErrorThatSaysWhere) {
       {"[" + justDeepEnough + "]", "nested deeper than 128 levels in [0]"},
       {deepArray, "nested deeper than 128 levels"},
       {deepObject, "nested deeper than 128 levels in c.c.c"},
-      {R"({"missions":[{"date":1},{"date":1e400}]})", "number out of range (does not fit a double) at byte 37 in missions[1].date"},
+      {R"({"missions":[{"date":1},{"date":1e400}]})",
+       "number out of range (does not fit a double) at byte 37 in missions[1].date"},
       {R"({"a":-1e999})", "number out of range"},
       {R"({"a":[1,)", "unexpected end of input; expected '[', '{', or a literal at byte 9 in a[1]"},
       {R"({"a" 1})", "at byte 6"},
@@ -59,7 +62,8 @@ struct Numbers {
   std::vector<int> list;
   Vec3 at{};
   void Visit(Fields& f) {
-    f("layer", layer, 0, 31)("count", count, 0, 1000)("small", small)("speed", speed)("big", big)("list", list);
+    f("layer", layer, 0, 31)("count", count, 0, 1000)("small", small)("speed", speed)("big", big)("list",
+                                                                                                  list);
     f("at", at);
   }
 };
@@ -70,7 +74,8 @@ TEST(BoundedReading, NumbersMustFitTheirFieldAndItsRange) {
     const char* error;  // nullptr: reads fine
   } cases[] = {
       {R"({"layer": 31, "count": 0, "small": 255, "speed": -3.4e38, "big": -9223372036854775808})", nullptr},
-      {R"({"layer": 1099511627776})", "field \"layer\": expected a whole number from -2147483648 to 2147483647"},
+      {R"({"layer": 1099511627776})",
+       "field \"layer\": expected a whole number from -2147483648 to 2147483647"},
       {R"({"layer": 32})", "field \"layer\": expected a value from 0 to 31, found 32"},
       {R"({"count": -1})", "field \"count\": expected a value from 0 to 1000, found -1"},
       {R"({"small": 256})", "field \"small\""},
@@ -102,6 +107,19 @@ TEST(BoundedReading, NumbersMustFitTheirFieldAndItsRange) {
       EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(BoundedReading, AssetPathsStayInsideTheAssetFolder) {
+  const std::string outside[] = {"../build.json", "prefabs/../../etc/passwd", "/etc/passwd", "",
+                                 std::string("prefabs/a.json\0.png", 19)};
+  for (const std::string& path : outside) {
+    SCOPED_TRACE(path);
+    std::string error;
+    EXPECT_EQ(Assets::Load<Template>(path, &error), nullptr);
+    EXPECT_NE(error.find("must name a file inside the asset folder"), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_TRUE(Assets::Contained("prefabs/../prefabs/x.json", error));
 }
 
 }  // namespace

@@ -166,6 +166,14 @@ TEST(OfflineSdk, ALongSessionKeepsAnalyticsBounded) {
   EXPECT_EQ(newest.substr(0, newest.find('\n')), sdk.analytics().back().dump());
 }
 
+// Recurses until the stack runs out (the handler then has no stack but its own).
+int Deeper(int depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  if (depth == -1) return 0;
+  return Deeper(depth + 1) + frame[0];
+}
+
 TEST(Breadcrumbs, RingKeepsTheLastAndACrashWritesThem) {
   BreadcrumbRing::Clear();
   for (int i = 0; i < BreadcrumbRing::kCapacity + 5; ++i) BreadcrumbRing::Add("crumb " + std::to_string(i));
@@ -179,9 +187,9 @@ TEST(Breadcrumbs, RingKeepsTheLastAndACrashWritesThem) {
   struct Case {
     const char* name;
     int signal;
-    bool fault;
+    int fault;  // 0: none, 1: a write to the zero page, 2: a stack overflow
   };
-  const Case cases[] = {{"abort", SIGABRT, false}, {"fault", SIGSEGV, true}};
+  const Case cases[] = {{"abort", SIGABRT, 0}, {"fault", SIGSEGV, 1}, {"stack overflow", SIGSEGV, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -196,7 +204,8 @@ TEST(Breadcrumbs, RingKeepsTheLastAndACrashWritesThem) {
       dup2(quiet, 2);
       BreadcrumbRing::SetCrashFile(file);
       BreadcrumbRing::InstallCrashHandler();
-      if (c.fault) {
+      if (c.fault == 2) Deeper(0);
+      if (c.fault == 1) {
         volatile uintptr_t address = 16;  // the zero page: never mapped
         volatile int* nowhere = reinterpret_cast<volatile int*>(address);
         *nowhere = 1;

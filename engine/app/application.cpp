@@ -116,7 +116,8 @@ std::string Printable(const std::string& text) {
 bool Application::OpenURL(const std::string& url) {
   bool control = std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
   if ((url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) || control) {
-    Log::Error("OpenURL: refused \"" + Printable(url) + "\" (only http and https addresses open, with no "
+    Log::Error("OpenURL: refused \"" + Printable(url) +
+               "\" (only http and https addresses open, with no "
                "control characters)");
     return false;
   }

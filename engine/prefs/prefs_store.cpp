@@ -1,15 +1,15 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <chrono>
 #include <climits>
-#include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <set>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -98,7 +98,8 @@ bool SchemaMatches(sqlite3* db) {
     std::string column = name ? reinterpret_cast<const char*>(name) : "";
     if (column == "key" || column == "type" || column == "ival" || column == "fval" || column == "sval") {
       ++ours;
-    } else if (sqlite3_column_int(columns.get(), 3) != 0 && sqlite3_column_type(columns.get(), 4) == SQLITE_NULL) {
+    } else if (sqlite3_column_int(columns.get(), 3) != 0 &&
+               sqlite3_column_type(columns.get(), 4) == SQLITE_NULL) {
       return false;  // NOT NULL without a default: every insert of ours would fail
     }
   }
@@ -116,7 +117,8 @@ std::optional<double> AsNumber(const PrefEntry& e) {
       char* end = nullptr;
       double v = std::strtod(t.c_str(), &end);
       while (end && *end == ' ') ++end;
-      if (end == t.c_str() || *end != '\0' || std::isspace(static_cast<unsigned char>(t[0]))) return std::nullopt;
+      if (end == t.c_str() || *end != '\0' || std::isspace(static_cast<unsigned char>(t[0])))
+        return std::nullopt;
       return v;
     }
   }
@@ -286,10 +288,13 @@ struct PrefStore::Impl {
       }
     }
     if (pendingDeleteAll && !stored.empty())
-      Log::Warning(Str("PrefStore: ignored a reset of ", file.string(), " asked for before it could be read"));
+      Log::Warning(
+          Str("PrefStore: ignored a reset of ", file.string(), " asked for before it could be read"));
     pendingDeleteAll = false;
     for (auto& [key, e] : stored) values[key] = std::move(e);
-    if (late) Log::Warning(Str("PrefStore: read the preference store ", file.string(), " at last; its values apply from now"));
+    if (late)
+      Log::Warning(
+          Str("PrefStore: read the preference store ", file.string(), " at last; its values apply from now"));
     loaded = true;
     healthy = true;
     return true;
@@ -389,8 +394,9 @@ struct PrefStore::Impl {
       if (!TryLoad(durable ? 2000 : 0)) {
         // Said at start-up; again on each explicit save, not on every retry from the frame loop.
         if (durable || !reportedUnread)
-          Log::Error(Str("PrefStore: the preference store ", file.string(), " has not been read yet (", openError,
-                       "); ", pending.size(), " changes kept in memory and nothing written to it"));
+          Log::Error(Str("PrefStore: the preference store ", file.string(), " has not been read yet (",
+                         openError, "); ", pending.size(),
+                         " changes kept in memory and nothing written to it"));
         reportedUnread = true;
         healthy = false;
         lastFailedCommit = std::chrono::steady_clock::now();

@@ -41,7 +41,9 @@ struct ParticleBurst {
   int count = 10;
   int cycles = 1;
   float interval = 0.01f;
-  void Visit(Fields& f) { f("time", time)("count", count, 0, INT_MAX)("cycles", cycles, 0, INT_MAX)("interval", interval); }
+  void Visit(Fields& f) {
+    f("time", time)("count", count, 0, INT_MAX)("cycles", cycles, 0, INT_MAX)("interval", interval);
+  }
 };
 
 enum class ParticleShape { Point, Sphere, Hemisphere, Cone, Circle, Box };

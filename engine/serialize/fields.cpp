@@ -26,7 +26,8 @@ void ThrowFieldError(const std::string& field, const std::string& message) {
   throw FieldError("field \"" + field + "\": " + message);
 }
 
-void ReadWholeNumber(const Json& j, long double min, long double max, long double& out, const std::string& field) {
+void ReadWholeNumber(const Json& j, long double min, long double max, long double& out,
+                     const std::string& field) {
   long double n = 0;
   if (j.is_number_unsigned())
     n = static_cast<long double>(j.get<unsigned long long>());
@@ -34,18 +35,21 @@ void ReadWholeNumber(const Json& j, long double min, long double max, long doubl
     n = static_cast<long double>(j.get<long long>());
   else {
     double d = j.get<double>();
-    if (!std::isfinite(d) || d != std::trunc(d)) ThrowFieldError(field, "expected a whole number, found " + j.dump());
+    if (!std::isfinite(d) || d != std::trunc(d))
+      ThrowFieldError(field, "expected a whole number, found " + j.dump());
     n = d;
   }
   if (n < min || n > max)
-    ThrowFieldError(field, "expected a whole number from " + Json(static_cast<long long>(min)).dump() + " to " +
-                               Json(static_cast<unsigned long long>(max)).dump() + ", found " + j.dump());
+    ThrowFieldError(field, "expected a whole number from " + Json(static_cast<long long>(min)).dump() +
+                               " to " + Json(static_cast<unsigned long long>(max)).dump() + ", found " +
+                               j.dump());
   out = n;
 }
 
 void ReadRealNumber(const Json& j, double limit, double& out, const std::string& field) {
   double d = j.get<double>();
-  if (!std::isfinite(d) || d > limit || d < -limit) ThrowFieldError(field, "number out of range: " + j.dump());
+  if (!std::isfinite(d) || d > limit || d < -limit)
+    ThrowFieldError(field, "number out of range: " + j.dump());
   out = d;
 }
 

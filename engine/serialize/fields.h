@@ -83,8 +83,7 @@ class Fields {
   // A number field with the range its reader relies on (a count of at least 0, a layer of 0 to 31):
   // reading a value outside it is an error naming the field.
   template <class T>
-    requires std::is_arithmetic_v<T>
-  Fields& operator()(const char* name, T& value, T min, T max);
+  requires std::is_arithmetic_v<T> Fields& operator()(const char* name, T& value, T min, T max);
 
   // Reading: members that no field claimed (reported as unknown fields by the loader).
   std::vector<std::string> Unclaimed(const std::set<std::string>& ignore = {}) const;
@@ -107,7 +106,8 @@ std::string JsonTypeName(const Json& j);
 
 // The JSON number as a T, or an error naming the field when it does not fit: a 2^40 read into an
 // int must not wrap to 0, nor a 1e300 read into a float become infinity.
-void ReadWholeNumber(const Json& j, long double min, long double max, long double& out, const std::string& field);
+void ReadWholeNumber(const Json& j, long double min, long double max, long double& out,
+                     const std::string& field);
 void ReadRealNumber(const Json& j, double limit, double& out, const std::string& field);
 
 template <class T>
@@ -305,16 +305,15 @@ Fields& Fields::operator()(const char* name, T& value) {
 }
 
 template <class T>
-  requires std::is_arithmetic_v<T>
-Fields& Fields::operator()(const char* name, T& value, T min, T max) {
+requires std::is_arithmetic_v<T> Fields& Fields::operator()(const char* name, T& value, T min, T max) {
   bool present = mode_ == Mode::Read && node_.is_object() && node_.contains(name);
   T before = value;
   (*this)(name, value);
   if (present && (value < min || value > max)) {
     std::string found = Json(value).dump();
     value = before;
-    ThrowFieldError(FieldPath(name),
-                    "expected a value from " + Json(min).dump() + " to " + Json(max).dump() + ", found " + found);
+    ThrowFieldError(FieldPath(name), "expected a value from " + Json(min).dump() + " to " + Json(max).dump() +
+                                         ", found " + found);
   }
   return *this;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // JSON for the engine and the game: nlohmann's ordered variant keeps documents' member order.
-#include <nlohmann/json.hpp>
-
 #include <istream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 

@@ -108,13 +108,15 @@ std::string GeminiTranslationHelper::ExtractGeminiTranslation(const std::string&
   return ExtractGeminiTranslation(json, "");
 }
 
-std::string GeminiTranslationHelper::ExtractGeminiTranslation(const std::string& json, const std::string& apiKey) {
+std::string GeminiTranslationHelper::ExtractGeminiTranslation(const std::string& json,
+                                                              const std::string& apiKey) {
   GeminiResponse response;
   try {
     response = ParseGeminiResponse(json);
   } catch (const std::exception& e) {
     // A service that echoes the request may echo the key: the parser's message quotes the answer too.
-    ampere::Log::Error(Scrub(std::string("[Gemini] JSON parse error: ") + e.what() + "\nRaw: " + json, apiKey));
+    ampere::Log::Error(
+        Scrub(std::string("[Gemini] JSON parse error: ") + e.what() + "\nRaw: " + json, apiKey));
     return "[Parse error]";
   }
   if (!response.candidates.empty()) {

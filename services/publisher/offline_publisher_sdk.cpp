@@ -183,7 +183,8 @@ void OfflinePublisherSdk::Record(const std::string& eventName, const platform::A
     std::ofstream out(analyticsFile_, std::ios::app);
     if (out) out << line;
     if (!out) Log::Warning("publisher SDK: cannot append to " + analyticsFile_.string());
-    else analyticsFileBytes_ += line.size();
+    else
+      analyticsFileBytes_ += line.size();
   }
   std::map<std::string, std::string> flat;
   for (auto it = entry["params"].begin(); it != entry["params"].end(); ++it)

@@ -4,8 +4,8 @@
 // once a frame for the current SDK). Analytics are kept in memory and appended as JSON lines to
 // <data dir>/analytics.jsonl; breadcrumbs go to a ring written out on a crash. The currency table
 // is fixed, and the player-info feed is driven by the mission events it sees.
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>

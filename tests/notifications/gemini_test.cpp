@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/serialize/json.h"
 #include "apps/ampere-translate/translation_run.h"
+#include "engine/serialize/json.h"
 #include "game/notifications/gemini_translation_helper.h"
 #include "platform/http.h"
 #include "tests/notifications/loopback_server.h"

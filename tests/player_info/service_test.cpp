@@ -198,9 +198,10 @@ TEST_F(ServiceTest, BrokenDocumentsChangeNothing) {
   Play();
   store_->Save();
   const std::string before = RuvoInfoService::Instance().GetSavableRuvoInfo();
-  const std::string deep = R"({"userPropertiesData":{"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+  const std::string deep =
+      R"({"userPropertiesData":{"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
   const std::string broken[] = {
-      deep,                                                        // would overflow the stack
+      deep,                                                                      // would overflow the stack
       R"({"gameProgressionData":{"currentMission":9,"lastSessionDay":1e400}})",  // no double holds it
       R"({"gameProgressionData":{"sessionStartsToday":-5}})",
       R"({"iapData":[{"id":"a"}],"gameProgressionData":{"currentMission":)",  // truncated

@@ -102,10 +102,10 @@ TEST_F(PrefStoreTest, NumbersReadAcrossNumericTypesAndOtherValuesStayUntouched) 
     float asFloat;
     const char* asString;
   };
-  for (const Case& c : {Case{"i", 3, 3.f, "d"}, Case{"f", 4, 4.f, "d"}, Case{"half", 2, 2.75f, "d"},
-                        Case{"s", 7, 7.f, "7"}, Case{"sf", 5, 5.5f, "5.5"}, Case{"word", -1, -1.f, "seven"},
-                        Case{"realint", 9, 9.5f, "d"},
-                        Case{"huge", INT_MAX, FLT_MAX, "d"}, Case{"level", 3, 3.f, "d"}}) {
+  for (const Case& c :
+       {Case{"i", 3, 3.f, "d"}, Case{"f", 4, 4.f, "d"}, Case{"half", 2, 2.75f, "d"}, Case{"s", 7, 7.f, "7"},
+        Case{"sf", 5, 5.5f, "5.5"}, Case{"word", -1, -1.f, "seven"}, Case{"realint", 9, 9.5f, "d"},
+        Case{"huge", INT_MAX, FLT_MAX, "d"}, Case{"level", 3, 3.f, "d"}}) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(store.GetInt(c.key, -1), c.asInt);
     EXPECT_EQ(store.GetFloat(c.key, -1.f), c.asFloat);
@@ -138,8 +138,9 @@ TEST_F(PrefStoreTest, AStoreHeldByAnotherProcessIsNeverWrittenOver) {
   // Another connection holds an exclusive lock past the busy timeout.
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM prefs;"
-                                 " UPDATE prefs SET ival = ival WHERE key = 'level'",
+  ASSERT_EQ(sqlite3_exec(holder,
+                         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM prefs;"
+                         " UPDATE prefs SET ival = ival WHERE key = 'level'",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   {

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   const int levels = std::atoi(argv[1]);
   const std::filesystem::path data = argv[2];
   std::vector<std::filesystem::path> scripts;
-  for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR) / "levels"))
+  for (auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR) / "levels"))
     if (e.path().extension() == ".txt") scripts.push_back(e.path());
   std::sort(scripts.begin(), scripts.end());
   if (scripts.empty()) return 2;
@@ -63,8 +64,9 @@ int main(int argc, char** argv) {
   size_t tenth = std::max<size_t>(1, rss.size() / 10);
   long startPeak = *std::max_element(rss.begin(), rss.begin() + static_cast<long>(tenth));
   long endPeak = *std::max_element(rss.end() - static_cast<long>(tenth), rss.end());
-  std::printf("soak: %d levels in one process, %d failed runs; peak resident memory %ld kB over the first "
-              "tenth, %ld kB over the last tenth\n",
-              levels, failures, startPeak, endPeak);
+  std::printf(
+      "soak: %d levels in one process, %d failed runs; peak resident memory %ld kB over the first "
+      "tenth, %ld kB over the last tenth\n",
+      levels, failures, startPeak, endPeak);
   return failures == 0 ? 0 : 1;
 }

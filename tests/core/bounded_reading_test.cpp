@@ -5,10 +5,12 @@
 #include <climits>
 #include <string>
 
+#include "engine/app/application.h"
 #include "engine/serialize/assets.h"
 #include "engine/serialize/fields.h"
 #include "engine/serialize/json.h"
 #include "engine/serialize/template.h"
+#include "tests/support/test_world.h"
 
 namespace ampere {
 namespace {
@@ -120,6 +122,37 @@ TEST(BoundedReading, AssetPathsStayInsideTheAssetFolder) {
   }
   std::string error;
   EXPECT_TRUE(Assets::Contained("prefabs/../prefabs/x.json", error));
+}
+
+TEST(BoundedReading, CountsAndLimitsInScenesAreRangeChecked) {
+  struct Case {
+    const char* component;
+    const char* field;
+  } cases[] = {
+      {R"({"type": "ParticleSystem", "bursts": [{"count": -5}]})",
+       "field \"bursts[0].count\": expected a value from 0"},
+      {R"({"type": "ParticleSystem", "maxParticles": -1})", "field \"maxParticles\""},
+      {R"({"type": "RacastReflect", "maxPoints": -1})", "field \"maxPoints\": expected a value from 1 to 64"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
+    testing::TestWorld w({.withStore = false});
+    std::string error;
+    std::string scene = std::string(R"({"objects": [{"name": "A", "components": [)") + c.component + "]}]}";
+    EXPECT_FALSE(w->OpenSceneFromString(scene, "level.json", &error));
+    EXPECT_NE(error.find("level.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("object \"A\""), std::string::npos) << error;
+    EXPECT_NE(error.find(c.field), std::string::npos) << error;
+  }
+}
+
+TEST(BoundedReading, AnAddressCannotForgeLogLines) {
+  testing::TestWorld w({.withStore = false});
+  EXPECT_FALSE(Application::OpenURL("https://example.com/\n[error] forged line"));
+  auto errors = w.Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].find('\n'), std::string::npos);
+  EXPECT_NE(errors[0].find("https://example.com/\\x0a[error] forged line"), std::string::npos) << errors[0];
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Plays every shipped level's winning and losing script over and over in this one process, on
 // one data directory, and samples the process's memory after each level. Ends with the figures:
 // levels played, how each ended, resident memory over the first and the last tenth of the run.
-//   ampere-soak LEVELS DATA_DIR
+//   ampere-soak LEVELS DATA_DIR [ASSET_DIR]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -26,15 +26,15 @@ long ResidentKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: ampere-soak LEVELS DATA_DIR\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: ampere-soak LEVELS DATA_DIR [ASSET_DIR]\n");
     return 2;
   }
   const int levels = std::atoi(argv[1]);
   const std::filesystem::path data = argv[2];
+  const std::filesystem::path assets = argc == 4 ? argv[3] : AMPERE_DEFAULT_ASSET_DIR;
   std::vector<std::filesystem::path> scripts;
-  for (auto& e :
-       std::filesystem::directory_iterator(std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR) / "levels"))
+  for (auto& e : std::filesystem::directory_iterator(assets / "levels"))
     if (e.path().extension() == ".txt") scripts.push_back(e.path());
   std::sort(scripts.begin(), scripts.end());
   if (scripts.empty()) return 2;
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     ampere::RunOptions o;
     o.headless = true;
     o.dataDir = data;
+    o.assetDir = assets;
     o.scene = file.substr(0, file.find('.'));
     o.script = script;
     o.seed = static_cast<unsigned long long>(i + 1);

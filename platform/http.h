@@ -34,6 +34,10 @@ struct Http {
   // (keys and tokens) never reach the log or the error text.
   static std::shared_ptr<HttpRequest> PostJson(const std::string& url, std::vector<HttpHeader> headers,
                                                std::string body, double timeoutSeconds = 30);
+  // Whether a secret (an API key) may travel to `url`: https to any host, or plain http only to
+  // this machine (127.0.0.1, localhost, ::1). The address is parsed as the transfer will parse it,
+  // so "http://127.0.0.1:1@evil:80" is judged by its real host.
+  static bool SafeForSecrets(const std::string& url);
 };
 
 }  // namespace ampere

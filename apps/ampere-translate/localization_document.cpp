@@ -14,11 +14,12 @@ std::optional<LocalizationDocument> LocalizationDocument::Read(const std::filesy
     return std::nullopt;
   }
   LocalizationDocument d;
-  d.doc_ = ampere::Json::parse(in, nullptr, false);
-  if (d.doc_.is_discarded() || !d.doc_.is_object()) {
-    error = file.string() + ": not a JSON object";
+  ampere::JsonRead read = ampere::ParseJson(in);
+  if (!read.ok() || !read.value.is_object()) {
+    error = file.string() + ": not a JSON object" + (read.ok() ? "" : " (" + read.error + ")");
     return std::nullopt;
   }
+  d.doc_ = std::move(read.value);
   auto type = d.doc_.find("type");
   if (type == d.doc_.end() || *type != "NotificationLocalizationConfig") {
     error = file.string() + ": field \"type\": expected \"NotificationLocalizationConfig\"";

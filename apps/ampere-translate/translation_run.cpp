@@ -35,6 +35,12 @@ ampere::Routine TranslateAll(std::vector<MissingText> texts, std::string languag
     co_await one;
     TranslationOutcome o{texts[i].key, Trimmed(result), !Failed(Trimmed(result))};
     if (!o.ok) o.text = result.empty() ? "[Error: empty translation]" : result;
+    // A service that echoes its request could hand the key back as the "translation": it must
+    // never reach the document (or the terminal).
+    if (!apiKey.empty() && result.find(apiKey) != std::string::npos) {
+      o.ok = false;
+      o.text = "[Error: the answer contains the API key; refused]";
+    }
     out->push_back(o);
     if (progress) progress(i + 1, texts.size(), o);
   }

@@ -74,7 +74,7 @@ int Export(const fs::path& file, const fs::path& storeFile) {
     document = RuvoInfoService::Instance().GetSavableRuvoInfo();
   }
   std::string why;
-  if (!WriteWhole(file, ampere::Json::parse(document).dump(2) + "\n", why)) return Fail(why);
+  if (!WriteWhole(file, ampere::ParseJson(document).value.dump(2) + "\n", why)) return Fail(why);
   return 0;
 }
 
@@ -83,12 +83,9 @@ int Import(const fs::path& file, const fs::path& storeFile) {
   if (!in) return Fail("cannot read " + file.string());
   std::stringstream text;
   text << in.rdbuf();
-  ampere::Json doc;
-  try {
-    doc = ampere::Json::parse(text.str());
-  } catch (const ampere::Json::parse_error& e) {
-    return Fail(file.string() + " is not valid JSON (" + e.what() + "); nothing imported");
-  }
+  ampere::JsonRead read = ampere::ParseJson(text.str());
+  if (!read.ok()) return Fail(file.string() + " is not valid JSON (" + read.error + "); nothing imported");
+  ampere::Json doc = std::move(read.value);
   if (std::string why = RuvoInfoService::CheckSavableRuvoInfo(doc); !why.empty())
     return Fail(file.string() + ": " + why + "; nothing imported");
 

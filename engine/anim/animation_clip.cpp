@@ -156,11 +156,12 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::filesystem::p
     error = "cannot open animation clip \"" + path + "\"";
     return nullptr;
   }
-  Json j = Json::parse(in, nullptr, false);
-  if (j.is_discarded()) {
-    error = path + ": not valid JSON";
+  JsonRead read = ParseJson(in);
+  if (!read.ok()) {
+    error = path + ": not valid JSON (" + read.error + ")";
     return nullptr;
   }
+  Json j = std::move(read.value);
   return Parse(j, path, error);
 }
 

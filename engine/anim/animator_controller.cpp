@@ -40,11 +40,12 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(const std::fil
     error = "cannot open animator controller \"" + path + "\"";
     return nullptr;
   }
-  Json j = Json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = path + ": not a JSON object";
+  JsonRead read = ParseJson(in);
+  if (!read.ok() || !read.value.is_object()) {
+    error = path + ": not a JSON object" + (read.ok() ? "" : " (" + read.error + ")");
     return nullptr;
   }
+  Json j = std::move(read.value);
   static const std::pair<const char*, AnimParamKind> kinds[] = {{"Bool", AnimParamKind::Bool},
                                                                 {"Int", AnimParamKind::Int},
                                                                 {"Float", AnimParamKind::Float},

@@ -95,9 +95,30 @@ std::string Application::systemLanguage() {
 
 void Application::SetSystemLanguageForTesting(const std::string& code) { S().languageOverride = code; }
 
+namespace {
+// Control characters written as \xNN, so an address cannot forge lines of the log.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+}  // namespace
+
 bool Application::OpenURL(const std::string& url) {
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-    Log::Error("OpenURL: refused \"" + url + "\" (only http and https addresses open)");
+  bool control = std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+  if ((url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) || control) {
+    Log::Error("OpenURL: refused \"" + Printable(url) +
+               "\" (only http and https addresses open, with no "
+               "control characters)");
     return false;
   }
   S().opened.push_back(url);

@@ -42,8 +42,12 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& b, std
   size_t dataSize = 0;
   for (size_t at = 12; at + 8 <= b.size();) {
     uint32_t size = U32(&b[at + 4]);
-    if (size > b.size() - at - 8)
-      size = static_cast<uint32_t>(b.size() - at - 8);  // a cut file: what is there
+    if (size > b.size() - at - 8) {
+      // A cut file would play a click of half a sample, or nothing, with no word of why.
+      error = "truncated: chunk \"" + std::string(reinterpret_cast<const char*>(&b[at]), 4) + "\" claims " +
+              std::to_string(size) + " bytes, " + std::to_string(b.size() - at - 8) + " are there";
+      return nullptr;
+    }
     const uint8_t* body = &b[at + 8];
     if (std::memcmp(&b[at], "fmt ", 4) == 0 && size >= 16) {
       format = U16(body);
@@ -56,8 +60,13 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& b, std
     }
     at += 8 + size + (size & 1);
   }
-  if (format != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 2 || rate <= 0 || !data) {
+  if (format != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 2 || rate <= 0 ||
+      rate > 384000 || !data) {
     error = "unsupported WAV (only 8- or 16-bit PCM, mono or stereo)";
+    return nullptr;
+  }
+  if (dataSize == 0 || dataSize % static_cast<size_t>(channels * bits / 8) != 0) {
+    error = "no whole samples in the \"data\" chunk (" + std::to_string(dataSize) + " bytes)";
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>();

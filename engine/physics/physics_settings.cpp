@@ -29,11 +29,12 @@ void LoadPhysicsSettings(PhysicsWorld& physics, const std::filesystem::path& fil
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
   std::ifstream in(file);
-  Json doc = Json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error(Str(file.string(), ": not a JSON object"));
+  JsonRead read = ParseJson(in);
+  if (!read.ok() || !read.value.is_object()) {
+    Log::Error(Str(file.string(), ": not a JSON object", read.ok() ? "" : " (" + read.error + ")"));
     return;
   }
+  Json doc = std::move(read.value);
   try {
     for (auto& [key, value] : doc.items())
       if (key != "gravity" && key != "layers" && key != "ignore") ThrowFieldError(key, "unknown field");

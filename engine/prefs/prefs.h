@@ -22,16 +22,19 @@ struct PrefEntry {
 
 class PrefStore {
  public:
-  // Opens (or creates) the store file. A corrupt or unreadable file is moved aside and a fresh
-  // store is started, with an error line saying so; an unwritable location keeps values in
-  // memory and reports every failed commit.
+  // Opens (or creates) the store file. A corrupt file, or a database that is not our store (another
+  // table layout), is moved aside and a fresh store is started, with an error line saying so. A
+  // file that cannot be opened now (another process holds its lock, an unwritable location) is
+  // never written over: values are kept in memory, opening is retried at every commit, and once
+  // it is read its stored values win over the changes made meanwhile to the same keys.
   explicit PrefStore(const std::filesystem::path& file);
   ~PrefStore();  // commits pending writes
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
 
-  // A read of a key stored with another type returns the default (no conversion), as for an
-  // absent key; a write replaces the key's value and type.
+  // A number stored as another numeric type or as numeric text reads as that number (a float is
+  // truncated to an int, clamped to its range); any other value reads as the default, is reported
+  // once and stays stored. GetString returns only strings. A write replaces value and type.
   int GetInt(const std::string& key, int defaultValue = 0) const;
   float GetFloat(const std::string& key, float defaultValue = 0) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;

@@ -1,10 +1,15 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <chrono>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -59,6 +64,67 @@ bool Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// Failures that say nothing about the file's contents: another process holds the lock, the disk
+// is full or the location cannot be reached. Anything else while setting up is a wrong file.
+bool TransientFailure(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_PERM:
+    case SQLITE_NOMEM:
+    case SQLITE_PROTOCOL: return true;
+  }
+  return false;
+}
+
+// The store's own table: a table (not a view) holding our five columns, and no other column a
+// write of ours would fail on.
+bool SchemaMatches(sqlite3* db) {
+  {
+    Statement kind(db, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
+    if (!kind.ok() || sqlite3_step(kind.get()) != SQLITE_ROW) return false;
+    const unsigned char* text = sqlite3_column_text(kind.get(), 0);
+    if (!text || std::string(reinterpret_cast<const char*>(text)) != "table") return false;
+  }
+  Statement columns(db, "PRAGMA table_info(prefs)");
+  if (!columns.ok()) return false;
+  int ours = 0;
+  while (sqlite3_step(columns.get()) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(columns.get(), 1);
+    std::string column = name ? reinterpret_cast<const char*>(name) : "";
+    if (column == "key" || column == "type" || column == "ival" || column == "fval" || column == "sval") {
+      ++ours;
+    } else if (sqlite3_column_int(columns.get(), 3) != 0 &&
+               sqlite3_column_type(columns.get(), 4) == SQLITE_NULL) {
+      return false;  // NOT NULL without a default: every insert of ours would fail
+    }
+  }
+  return ours == 5;
+}
+
+// A stored number's value, whatever numeric type or numeric text it was stored as.
+std::optional<double> AsNumber(const PrefEntry& e) {
+  switch (e.type) {
+    case PrefType::Int: return static_cast<double>(e.intValue);
+    case PrefType::Float: return e.floatValue;
+    case PrefType::String: {
+      const std::string& t = e.stringValue;
+      if (t.empty() || t.size() > 64 || t.find('\0') != std::string::npos) return std::nullopt;
+      char* end = nullptr;
+      double v = std::strtod(t.c_str(), &end);
+      while (end && *end == ' ') ++end;
+      if (end == t.c_str() || *end != '\0' || std::isspace(static_cast<unsigned char>(t[0])))
+        return std::nullopt;
+      return v;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 struct PrefStore::Impl {
@@ -74,9 +140,16 @@ struct PrefStore::Impl {
   std::map<std::string, std::optional<PrefEntry>> pending;
   bool pendingDeleteAll = false;
   bool healthy = true;
+  // False until the file's values have been read. Until then nothing is written to it: a store
+  // that could not be read (held by another process, say) must never be overwritten by the
+  // defaults this run started from.
+  bool loaded = false;
+  bool reportedUnread = false;
+  mutable std::set<std::string> warnedKeys;  // keys whose unreadable value was reported already
   std::chrono::steady_clock::time_point lastFailedCommit{};
 
   ~Impl() { Close(); }
+  std::optional<double> NumberOf(const std::string& key) const;
 
   void Close() {
     sqlite3_finalize(put);
@@ -90,21 +163,23 @@ struct PrefStore::Impl {
 
   // Opens the file and checks it. Returns false when the file cannot be opened or written; sets
   // `corrupt` when it opened but is not a sound database.
-  bool OpenDb(bool& corrupt) {
+  bool OpenDb(bool& corrupt, int busyMs = 2000) {
     corrupt = false;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
+      lastOpenError = sqlite3_errstr(rc);
       Close();
       return false;
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, busyMs);
     {
       Statement check(db, "PRAGMA quick_check");
       int step = check.ok() ? sqlite3_step(check.get()) : sqlite3_errcode(db);
       if (step != SQLITE_ROW) {
         int code = sqlite3_errcode(db) & 0xff;
+        lastOpenError = DbError();
         corrupt = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
         Close();
         return false;
@@ -120,13 +195,15 @@ struct PrefStore::Impl {
     // sync it (a frame's fsync would stall the main thread); explicit saves do (SetSync).
     fullSync = false;
     if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
-        !Exec(db, kSchema) ||
+        !Exec(db, kSchema) || !SchemaMatches(db) ||
         sqlite3_prepare_v2(
             db, "INSERT OR REPLACE INTO prefs (key, type, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5)", -1,
             &put, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) != SQLITE_OK) {
-      int code = sqlite3_errcode(db) & 0xff;
-      corrupt = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+      // Another table layout, a view in the table's place, a missing column: the file is a sound
+      // database but not our store, so no win could ever be saved to it.
+      lastOpenError = DbError();
+      corrupt = !TransientFailure(sqlite3_errcode(db));
       Close();
       return false;
     }
@@ -137,9 +214,14 @@ struct PrefStore::Impl {
     long long now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
+    std::error_code ec;
+    // Two corruptions in the same second must not share a name: the second would replace the first.
     std::filesystem::path aside = file;
     aside += ".corrupt-" + std::to_string(now);
-    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+      aside = file;
+      aside += ".corrupt-" + std::to_string(now) + "-" + std::to_string(n);
+    }
     std::filesystem::rename(file, aside, ec);
     if (ec) {
       Log::Error(
@@ -164,42 +246,105 @@ struct PrefStore::Impl {
   }
 
   void Open() {
-    bool corrupt = false;
-    if (OpenDb(corrupt)) {
-      Load();
-      return;
-    }
-    if (corrupt) {
-      MoveAside();
-      if (OpenDb(corrupt)) return;
-    }
+    if (TryLoad(2000)) return;
+    reportedUnread = true;
     healthy = false;
-    Log::Error(Str("PrefStore: cannot open the preference store ", file.string(),
-                   "; values are kept in memory until it can be written"));
+    Log::Error(Str("PrefStore: cannot open the preference store ", file.string(), " (", openError,
+                   "); this run starts from defaults and writes nothing to it until it has been read;"
+                   " retrying every second"));
   }
 
-  void Load() {
+  std::string openError;
+
+  // Opens and reads the file (moving a corrupt one aside). On success the stored values are
+  // merged under the writes made meanwhile: a key the file holds keeps its stored value, since
+  // those writes were made from defaults; writes of other keys are kept.
+  // `busyMs`: how long to wait for another process's lock; the retries from the frame loop do
+  // not wait, so a held lock never stalls a frame.
+  bool TryLoad(int busyMs) {
+    bool corrupt = false;
+    bool opened = OpenDb(corrupt, busyMs);
+    if (!opened && corrupt) {
+      MoveAside();
+      opened = OpenDb(corrupt, busyMs);
+    }
+    if (!opened) {
+      openError = DbErrorOfOpen();
+      return false;
+    }
+    std::map<std::string, PrefEntry> stored;
+    if (!Load(stored)) {
+      Close();
+      return false;
+    }
+    bool late = !values.empty() || !pending.empty() || pendingDeleteAll;
+    for (auto it = pending.begin(); it != pending.end();) {
+      if (stored.count(it->first)) {
+        Log::Warning(Str("PrefStore: kept the stored value of \"", it->first, "\" in ", file.string(),
+                         " over a change made before the store could be read"));
+        it = pending.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (pendingDeleteAll && !stored.empty())
+      Log::Warning(
+          Str("PrefStore: ignored a reset of ", file.string(), " asked for before it could be read"));
+    pendingDeleteAll = false;
+    for (auto& [key, e] : stored) values[key] = std::move(e);
+    if (late)
+      Log::Warning(
+          Str("PrefStore: read the preference store ", file.string(), " at last; its values apply from now"));
+    loaded = true;
+    healthy = true;
+    return true;
+  }
+
+  std::string DbErrorOfOpen() const { return lastOpenError.empty() ? "cannot open the file" : lastOpenError; }
+  std::string lastOpenError;
+
+  bool Load(std::map<std::string, PrefEntry>& out) {
     Statement rows(db, "SELECT key, type, ival, fval, sval FROM prefs");
     if (!rows.ok()) {
-      Log::Error(Str("PrefStore: cannot read ", file.string(), ": ", DbError()));
-      return;
+      lastOpenError = DbError();
+      Log::Error(Str("PrefStore: cannot read ", file.string(), ": ", lastOpenError));
+      return false;
     }
-    while (sqlite3_step(rows.get()) == SQLITE_ROW) {
+    int step;
+    while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
       sqlite3_stmt* s = rows.get();
-      const char* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      // The key by its length: a key with a NUL byte in it is its own key, not a prefix's.
+      const char* key = reinterpret_cast<const char*>(sqlite3_column_blob(s, 0));
+      int keyBytes = sqlite3_column_bytes(s, 0);
       auto type = TypeFromCode(sqlite3_column_int64(s, 1));
       if (!key || !type) {
-        Log::Warning(Str("PrefStore: skipping a malformed row in ", file.string()));
+        Log::Warning(Str("PrefStore: skipping a malformed row in ", file.string(), " (left as it is)"));
         continue;
       }
-      PrefEntry e{key, *type};
+      PrefEntry e{std::string(key, static_cast<size_t>(keyBytes)), *type};
       e.intValue = sqlite3_column_int64(s, 2);
       e.floatValue = sqlite3_column_double(s, 3);
+      // An integer row written by another tool with a real or a text in place of the integer.
+      if (e.type == PrefType::Int && sqlite3_column_type(s, 2) == SQLITE_FLOAT) {
+        e.type = PrefType::Float;
+        e.floatValue = sqlite3_column_double(s, 2);
+      } else if (e.type == PrefType::Int && sqlite3_column_type(s, 2) == SQLITE_TEXT) {
+        e.type = PrefType::String;
+        e.stringValue = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        out[e.key] = std::move(e);
+        continue;
+      }
       const void* blob = sqlite3_column_blob(s, 4);
       int bytes = sqlite3_column_bytes(s, 4);
       if (blob) e.stringValue.assign(static_cast<const char*>(blob), static_cast<size_t>(bytes));
-      values[e.key] = std::move(e);
+      out[e.key] = std::move(e);
     }
+    if (step != SQLITE_DONE) {
+      lastOpenError = DbError();
+      Log::Error(Str("PrefStore: cannot read ", file.string(), ": ", lastOpenError));
+      return false;
+    }
+    return true;
   }
 
   bool SetSync(bool full) {
@@ -245,6 +390,20 @@ struct PrefStore::Impl {
   // `durable`: synced to the disk, so it also survives power loss (explicit saves); frame
   // commits survive the process dying.
   bool Commit(bool durable) {
+    if (!loaded) {
+      if (!TryLoad(durable ? 2000 : 0)) {
+        // Said at start-up; again on each explicit save, not on every retry from the frame loop.
+        if (durable || !reportedUnread)
+          Log::Error(Str("PrefStore: the preference store ", file.string(), " has not been read yet (",
+                         openError, "); ", pending.size(),
+                         " changes kept in memory and nothing written to it"));
+        reportedUnread = true;
+        healthy = false;
+        lastFailedCommit = std::chrono::steady_clock::now();
+        return false;
+      }
+      sqlite3_busy_timeout(db, 2000);
+    }
     if (pending.empty() && !pendingDeleteAll) return true;
     if (!db) {
       bool corrupt = false;
@@ -286,19 +445,38 @@ PrefStore::~PrefStore() {
   impl_->Commit(true);
 }
 
+// A number stored as another numeric type or as numeric text reads as that number (another tool,
+// or an older build, may have written it so); anything else reads as the default, is reported
+// once, and stays stored as it is.
+std::optional<double> PrefStore::Impl::NumberOf(const std::string& key) const {
+  auto it = values.find(key);
+  if (it == values.end()) return std::nullopt;
+  std::optional<double> v = AsNumber(it->second);
+  if ((!v || !std::isfinite(*v)) && warnedKeys.insert(key).second)
+    Log::Warning(Str("PrefStore: \"", key, "\" in ", file.string(),
+                     " does not hold a number; reading the default and leaving the stored value as it is"));
+  if (v && !std::isfinite(*v)) return std::nullopt;
+  return v;
+}
+
 int PrefStore::GetInt(const std::string& key, int defaultValue) const {
   std::lock_guard lock(impl_->mutex);
   auto it = impl_->values.find(key);
-  if (it == impl_->values.end() || it->second.type != PrefType::Int) return defaultValue;
-  long long v = it->second.intValue;
-  return static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+  if (it != impl_->values.end() && it->second.type == PrefType::Int) {
+    long long v = it->second.intValue;
+    return static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+  }
+  std::optional<double> v = impl_->NumberOf(key);
+  if (!v) return defaultValue;
+  double t = std::trunc(*v);
+  return t <= INT_MIN ? INT_MIN : t >= INT_MAX ? INT_MAX : static_cast<int>(t);
 }
 
 float PrefStore::GetFloat(const std::string& key, float defaultValue) const {
   std::lock_guard lock(impl_->mutex);
-  auto it = impl_->values.find(key);
-  if (it == impl_->values.end() || it->second.type != PrefType::Float) return defaultValue;
-  return static_cast<float>(it->second.floatValue);
+  std::optional<double> v = impl_->NumberOf(key);
+  if (!v) return defaultValue;
+  return static_cast<float>(std::clamp(*v, -double(FLT_MAX), double(FLT_MAX)));
 }
 
 std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) const {

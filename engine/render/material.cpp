@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 
 #include "engine/serialize/map_codec.h"
 
@@ -104,7 +105,9 @@ std::shared_ptr<Material> Material::LoadAsset(const std::filesystem::path& file,
     return nullptr;
   }
   try {
-    Json j = Json::parse(in);
+    JsonRead read = ParseJson(in);
+    if (!read.ok()) throw std::runtime_error("not valid JSON (" + read.error + ")");
+    Json j = std::move(read.value);
     auto m = std::make_shared<Material>();
     m->name = std::filesystem::path(path).stem().string();
     FieldContext ctx;

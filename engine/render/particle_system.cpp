@@ -249,7 +249,8 @@ void ParticleSystem::Visit(Fields& f) {
   f("duration", duration)("loop", loop)("playOnAwake", playOnAwake)("startLifetime", startLifetime);
   f("startSpeed", startSpeed)("startSize", startSize)("startColor", startColor);
   f("colorOverLifetime", colorOverLifetime)("endColor", endColor)("endSizeMultiplier", endSizeMultiplier);
-  f("gravityModifier", gravityModifier)("maxParticles", maxParticles)("simulationSpace", simulationSpace);
+  f("gravityModifier", gravityModifier)("maxParticles", maxParticles, 0, INT_MAX)("simulationSpace",
+                                                                                  simulationSpace);
   f("emissionEnabled", emissionEnabled)("rateOverTime", rateOverTime)("bursts", bursts);
   f("shape", shape)("shapeAngle", shapeAngle)("shapeRadius", shapeRadius)("shapeBoxSize", shapeBoxSize);
   f("seed", seed);

@@ -3,6 +3,7 @@
 // colour (optionally towards an end colour over each particle's life), gravity, and a
 // simulation space: local to the object, world, or the UI's own coordinates (drawn over the
 // scene with the interface). Live particles can be read and written back.
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -40,7 +41,9 @@ struct ParticleBurst {
   int count = 10;
   int cycles = 1;
   float interval = 0.01f;
-  void Visit(Fields& f) { f("time", time)("count", count)("cycles", cycles)("interval", interval); }
+  void Visit(Fields& f) {
+    f("time", time)("count", count, 0, INT_MAX)("cycles", cycles, 0, INT_MAX)("interval", interval);
+  }
 };
 
 enum class ParticleShape { Point, Sphere, Hemisphere, Cone, Circle, Box };

@@ -2,8 +2,12 @@
 
 #include <stb_image.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace ampere {
 
@@ -60,8 +64,66 @@ std::shared_ptr<Texture> Texture::SoftDot() {
   return dot;
 }
 
+namespace {
+
+uint32_t Crc32(const uint8_t* p, size_t n) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+uint32_t Be32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// The decoder reads past a cut or damaged PNG as if the rest were zeros and hands back a picture
+// with a grey band: walk the chunks first, checking each one's length and checksum, up to IEND.
+bool SoundPng(const std::filesystem::path& file, std::string& why) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) {
+    why = "not a PNG file";
+    return false;
+  }
+  for (size_t at = 8;;) {
+    if (b.size() - at < 12) {
+      why = "truncated: it ends before its IEND chunk";
+      return false;
+    }
+    uint32_t length = Be32(&b[at]);
+    if (length > b.size() - at - 12) {
+      why = "truncated: a chunk claims " + std::to_string(length) + " bytes";
+      return false;
+    }
+    if (Crc32(&b[at + 4], length + 4) != Be32(&b[at + 8 + length])) {
+      why = "damaged: chunk \"" + std::string(reinterpret_cast<const char*>(&b[at + 4]), 4) +
+            "\" fails its checksum";
+      return false;
+    }
+    if (std::memcmp(&b[at + 4], "IEND", 4) == 0) return true;
+    at += 12 + length;
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::LoadAsset(const std::filesystem::path& file, const std::string& path,
                                             std::string& error) {
+  std::string why;
+  if (file.extension() == ".png" && !SoundPng(file, why)) {
+    error = "cannot read texture \"" + path + "\": " + why;
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
   stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
   unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);

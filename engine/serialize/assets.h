@@ -24,15 +24,23 @@ class Assets {
     auto key = std::make_pair(std::type_index(typeid(T)), path);
     if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<T>(it->second);
     std::string err;
+    if (!Contained(path, err)) {
+      if (error) *error = err;
+      return nullptr;
+    }
     auto asset = T::LoadAsset(Resolve(path), path, err);
     if (!asset) {
-      if (error) *error = err.empty() ? "cannot load " + std::string(T::kAssetKind) + " \"" + path + "\"" : err;
+      if (error)
+        *error = err.empty() ? "cannot load " + std::string(T::kAssetKind) + " \"" + path + "\"" : err;
       return nullptr;
     }
     cache[key] = asset;
     return asset;
   }
   static std::filesystem::path Resolve(const std::string& path);  // under the asset directory
+  // Content names assets relative to the asset folder: an absolute path, one that climbs out
+  // with "..", or one with a NUL byte is refused (false, with `error` naming it).
+  static bool Contained(const std::string& path, std::string& error);
   static void ClearCache() { Cache().clear(); }
 
  private:

@@ -1,6 +1,8 @@
 #include "engine/serialize/fields.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/object.h"
 
@@ -24,12 +26,41 @@ void ThrowFieldError(const std::string& field, const std::string& message) {
   throw FieldError("field \"" + field + "\": " + message);
 }
 
+void ReadWholeNumber(const Json& j, long double min, long double max, long double& out,
+                     const std::string& field) {
+  long double n = 0;
+  if (j.is_number_unsigned())
+    n = static_cast<long double>(j.get<unsigned long long>());
+  else if (j.is_number_integer())
+    n = static_cast<long double>(j.get<long long>());
+  else {
+    double d = j.get<double>();
+    if (!std::isfinite(d) || d != std::trunc(d))
+      ThrowFieldError(field, "expected a whole number, found " + j.dump());
+    n = d;
+  }
+  if (n < min || n > max)
+    ThrowFieldError(field, "expected a whole number from " + Json(static_cast<long long>(min)).dump() +
+                               " to " + Json(static_cast<unsigned long long>(max)).dump() + ", found " +
+                               j.dump());
+  out = n;
+}
+
+void ReadRealNumber(const Json& j, double limit, double& out, const std::string& field) {
+  double d = j.get<double>();
+  if (!std::isfinite(d) || d > limit || d < -limit)
+    ThrowFieldError(field, "number out of range: " + j.dump());
+  out = d;
+}
+
 void ReadFloats(const Json& j, float* out, int count, const std::string& field) {
   if (!j.is_array() || static_cast<int>(j.size()) != count)
     ThrowFieldError(field, "expected a list of " + std::to_string(count) + " numbers, found " + JsonTypeName(j));
   for (int i = 0; i < count; ++i) {
     if (!j[i].is_number()) ThrowFieldError(field, "expected numbers, found " + JsonTypeName(j[i]));
-    out[i] = j[i].get<float>();
+    double d = 0;
+    ReadRealNumber(j[i], std::numeric_limits<float>::max(), d, field);
+    out[i] = static_cast<float>(d);
   }
 }
 
@@ -39,7 +70,9 @@ void Codec<Quat>::Read(const Json& j, Quat& v, FieldContext&, const std::string&
     const char* names[4] = {"x", "y", "z", "w"};
     for (int i = 0; i < 4; ++i) {
       if (!j.contains(names[i]) || !j[names[i]].is_number()) ThrowFieldError(f, "a quaternion needs numbers x, y, z, w");
-      q[i] = j[names[i]].get<float>();
+      double d = 0;
+      ReadRealNumber(j[names[i]], std::numeric_limits<float>::max(), d, f);
+      q[i] = static_cast<float>(d);
     }
     Quat r(q[3], q[0], q[1], q[2]);
     if (glm::length(r) < 1e-6f) ThrowFieldError(f, "a quaternion of length zero");

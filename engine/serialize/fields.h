@@ -7,6 +7,7 @@
 // EnumNames), std::vector of any of these, records with a Visit member, Ref<T> to objects and
 // components (by path), AssetRef<T> (by path under assets/), and operation bindings.
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -79,6 +80,10 @@ class Fields {
 
   template <class T>
   Fields& operator()(const char* name, T& value);
+  // A number field with the range its reader relies on (a count of at least 0, a layer of 0 to 31):
+  // reading a value outside it is an error naming the field.
+  template <class T>
+  requires std::is_arithmetic_v<T> Fields& operator()(const char* name, T& value, T min, T max);
 
   // Reading: members that no field claimed (reported as unknown fields by the loader).
   std::vector<std::string> Unclaimed(const std::set<std::string>& ignore = {}) const;
@@ -99,17 +104,26 @@ struct Codec;
 std::string JsonTypeName(const Json& j);
 [[noreturn]] void ThrowFieldError(const std::string& field, const std::string& message);
 
+// The JSON number as a T, or an error naming the field when it does not fit: a 2^40 read into an
+// int must not wrap to 0, nor a 1e300 read into a float become infinity.
+void ReadWholeNumber(const Json& j, long double min, long double max, long double& out,
+                     const std::string& field);
+void ReadRealNumber(const Json& j, double limit, double& out, const std::string& field);
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const Json& j, T& v, FieldContext&, const std::string& field) {
     if (!j.is_number()) ThrowFieldError(field, "expected a number, found " + JsonTypeName(j));
     if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer() && !j.is_number_unsigned()) {
-        double d = j.get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d))) ThrowFieldError(field, "expected a whole number");
-      }
+      long double n = 0;
+      ReadWholeNumber(j, static_cast<long double>(std::numeric_limits<T>::lowest()),
+                      static_cast<long double>(std::numeric_limits<T>::max()), n, field);
+      v = static_cast<T>(n);
+    } else {
+      double d = 0;
+      ReadRealNumber(j, static_cast<double>(std::numeric_limits<T>::max()), d, field);
+      v = static_cast<T>(d);
     }
-    v = j.get<T>();
   }
   static Json Write(const T& v, FieldContext&) { return v; }
 };
@@ -175,7 +189,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
       ThrowFieldError(field, "unknown value \"" + j.get<std::string>() + "\" (expected one of " + names + ")");
     }
     if (j.is_number_integer()) {
-      int n = j.get<int>();
+      long double whole = 0;
+      ReadWholeNumber(j, std::numeric_limits<int>::lowest(), std::numeric_limits<int>::max(), whole, field);
+      int n = static_cast<int>(whole);
       for (auto& [name, value] : EnumValuesOf<E>())
         if (static_cast<int>(value) == n) {
           v = value;
@@ -284,6 +300,20 @@ Fields& Fields::operator()(const char* name, T& value) {
     Codec<T>::Read(*it, value, ctx_, FieldPath(name));
   } else {
     node_[name] = Codec<T>::Write(value, ctx_);
+  }
+  return *this;
+}
+
+template <class T>
+requires std::is_arithmetic_v<T> Fields& Fields::operator()(const char* name, T& value, T min, T max) {
+  bool present = mode_ == Mode::Read && node_.is_object() && node_.contains(name);
+  T before = value;
+  (*this)(name, value);
+  if (present && (value < min || value > max)) {
+    std::string found = Json(value).dump();
+    value = before;
+    ThrowFieldError(FieldPath(name), "expected a value from " + Json(min).dump() + " to " + Json(max).dump() +
+                                         ", found " + found);
   }
   return *this;
 }

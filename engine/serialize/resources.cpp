@@ -29,11 +29,12 @@ std::shared_ptr<void> ReadDocument(const std::filesystem::path& file, const std:
     if (!quietOnOtherType) Log::Error(label + ": resource not found");
     return nullptr;
   }
-  Json doc = Json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error(label + ": not a valid JSON document");
+  JsonRead read = ParseJson(in);
+  if (!read.ok() || !read.value.is_object()) {
+    Log::Error(label + ": not a valid JSON document" + (read.ok() ? "" : " (" + read.error + ")"));
     return nullptr;
   }
+  Json doc = std::move(read.value);
   auto t = doc.find("type");
   if (t == doc.end() || !t->is_string()) {
     Log::Error(label + ": field \"type\": a resource names its type");
@@ -80,9 +81,8 @@ std::vector<std::string> Scan(const std::string& folder) {
 
 std::string TypeOf(const std::string& path) {
   std::ifstream in(Resources::Root() / (path + ".json"));
-  Json doc = Json::parse(in, nullptr, false);
-  if (doc.is_object() && doc.contains("type") && doc["type"].is_string())
-    return doc["type"].get<std::string>();
+  Json doc = ParseJson(in).value;
+  if (doc.is_object() && doc.contains("type") && doc["type"].is_string()) return doc["type"].get<std::string>();
   return {};
 }
 }  // namespace

@@ -11,11 +11,12 @@ std::shared_ptr<Template> Template::LoadAsset(const std::filesystem::path& file,
     error = path + ": cannot read the template file";
     return nullptr;
   }
-  Json doc = Json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    error = path + ": not valid JSON";
+  JsonRead read = ParseJson(in);
+  if (!read.ok()) {
+    error = path + ": not valid JSON (" + read.error + ")";
     return nullptr;
   }
+  Json doc = std::move(read.value);
   if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object()) {
     error = path + ": field \"root\": a template needs one root object";
     return nullptr;

@@ -4,6 +4,7 @@
 #include <stb_truetype.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -28,6 +29,45 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
   return out;
 }
 
+namespace {
+
+uint32_t Be32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// The glyph reader trusts the table directory: every table it uses must be there and lie
+// inside the file, or a cut or random file is read out of bounds.
+bool SoundTables(const std::vector<unsigned char>& f, std::string& why) {
+  if (f.size() < 12 || (Be32(f.data()) != 0x00010000u && std::memcmp(f.data(), "true", 4) != 0)) {
+    why = "no TrueType header";
+    return false;
+  }
+  size_t tables = (size_t(f[4]) << 8) | f[5];
+  if (12 + 16 * tables > f.size()) {
+    why = "truncated table directory";
+    return false;
+  }
+  int required = 0;
+  for (size_t i = 0; i < tables; ++i) {
+    const unsigned char* r = &f[12 + 16 * i];
+    uint64_t offset = Be32(r + 8), length = Be32(r + 12);
+    if (offset + length > f.size()) {
+      why =
+          "table \"" + std::string(reinterpret_cast<const char*>(r), 4) + "\" runs past the end of the file";
+      return false;
+    }
+    for (const char* tag : {"cmap", "head", "hhea", "hmtx", "loca", "glyf", "maxp"})
+      if (std::memcmp(r, tag, 4) == 0) ++required;
+  }
+  if (required != 7) {
+    why = "a required table (cmap, head, hhea, hmtx, loca, glyf, maxp) is missing";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 const Glyph* Font::Find(uint32_t codepoint) const {
   auto it = glyphs.find(codepoint);
   if (it != glyphs.end()) return &it->second;
@@ -43,7 +83,11 @@ std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file, std::str
   }
   std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
-  if (ttf.size() < 12 || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+  if (std::string why; !SoundTables(ttf, why)) {
+    error = "not a usable TrueType font: " + file.string() + ": " + why;
+    return nullptr;
+  }
+  if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
     error = "not a TrueType font: " + file.string();
     return nullptr;
   }

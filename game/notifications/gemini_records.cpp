@@ -81,12 +81,9 @@ std::string ToJson(const GeminiRequest& request) {
 }
 
 GeminiResponse ParseGeminiResponse(const std::string& json) {
-  Json root;
-  try {
-    root = Json::parse(json);
-  } catch (const Json::parse_error& e) {
-    throw std::runtime_error(e.what());
-  }
+  ampere::JsonRead read = ampere::ParseJson(json);
+  if (!read.ok()) throw std::runtime_error(read.error);
+  Json root = std::move(read.value);
   if (!root.is_object()) throw std::runtime_error("expected a JSON object at the top level");
   GeminiResponse r;
   ReadList(root, "candidates", r.candidates, "", [](const Json& j, const std::string& path) {

@@ -19,21 +19,16 @@ bool Blank(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-// Plain http only to this machine: the key must not cross a network unencrypted.
-bool SafeBase(const std::string& base) {
-  if (base.starts_with("https://")) return true;
-  for (const char* local : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
-    std::string l = local;
-    if (base.starts_with(l) && (base.size() == l.size() || base[l.size()] == ':' || base[l.size()] == '/'))
-      return true;
-  }
-  return false;
+// Answers and errors can quote what was sent; keep the key, however short, out of every line.
+std::string Scrub(std::string text, const std::string& apiKey) {
+  if (!apiKey.empty()) ReplaceAll(text, apiKey, "***");
+  return text;
 }
 
-// Answers and errors can quote what was sent; keep the key out of every line.
-std::string Scrub(std::string text, const std::string& apiKey) {
-  if (apiKey.size() >= 8) ReplaceAll(text, apiKey, "***");  // shorter ones are no real key
-  return text;
+// A key travels in a header: a control character would cut it short (NUL, so the scrub would
+// miss the part sent) or add headers of its own (a line break).
+bool UsableKey(const std::string& apiKey) {
+  return std::none_of(apiKey.begin(), apiKey.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
 }  // namespace
@@ -83,8 +78,10 @@ ampere::Routine GeminiTranslationHelper::Translate(std::string apiKey, std::stri
   std::string error;
   std::string responseBody;
   bool success = false;
-  if (!SafeBase(_apiBase)) {
-    error = "refusing to send the API key over plain http to " + _apiBase;
+  if (!UsableKey(apiKey)) {
+    error = "the API key holds a control character; not sent";
+  } else if (!ampere::Http::SafeForSecrets(RequestUrl())) {
+    error = "refusing to send the API key over plain http to " + Scrub(_apiBase, apiKey);
   } else {
     auto request = ampere::Http::PostJson(RequestUrl(), {{"x-goog-api-key", apiKey}}, body, _timeoutSeconds);
     // A named awaiter: GCC 12 can destroy a temporary closure in a co_await operand twice.
@@ -94,26 +91,32 @@ ampere::Routine GeminiTranslationHelper::Translate(std::string apiKey, std::stri
     const ampere::HttpResponse& r = request->response();
     success = r.ok();
     responseBody = r.body;
-    error = r.error;
+    error = Scrub(r.error, apiKey);
   }  // the request is released here, whatever the outcome
 
   if (success) {
     ampere::Log::Debug("[Gemini] HTTP Success. Raw response: " + Scrub(responseBody, apiKey));
-    std::string result = ExtractGeminiTranslation(responseBody);
+    std::string result = ExtractGeminiTranslation(responseBody, apiKey);
     if (onResult) onResult(result);
     co_return;
   }
-  error = Scrub(error, apiKey);
   ampere::Log::Error("[Gemini] HTTP Error: " + error + ", Response: " + Scrub(responseBody, apiKey));
   if (onResult) onResult("[Error: " + error + "]");
 }
 
 std::string GeminiTranslationHelper::ExtractGeminiTranslation(const std::string& json) {
+  return ExtractGeminiTranslation(json, "");
+}
+
+std::string GeminiTranslationHelper::ExtractGeminiTranslation(const std::string& json,
+                                                              const std::string& apiKey) {
   GeminiResponse response;
   try {
     response = ParseGeminiResponse(json);
   } catch (const std::exception& e) {
-    ampere::Log::Error(std::string("[Gemini] JSON parse error: ") + e.what() + "\nRaw: " + json);
+    // A service that echoes the request may echo the key: the parser's message quotes the answer too.
+    ampere::Log::Error(
+        Scrub(std::string("[Gemini] JSON parse error: ") + e.what() + "\nRaw: " + json, apiKey));
     return "[Parse error]";
   }
   if (!response.candidates.empty()) {

@@ -20,6 +20,8 @@ class GeminiTranslationHelper {
   static ampere::Routine Translate(std::string apiKey, std::string text, std::string targetLanguage,
                                    std::string userPrompt, std::function<void(const std::string&)> onResult);
   static std::string ExtractGeminiTranslation(const std::string& json);
+  // The same, with every logged line scrubbed of `apiKey`.
+  static std::string ExtractGeminiTranslation(const std::string& json, const std::string& apiKey);
 
   static std::string BuildPrompt(const std::string& text, const std::string& targetLanguage,
                                  const std::string& userPrompt);

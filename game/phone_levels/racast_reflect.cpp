@@ -5,7 +5,7 @@
 namespace ampere::game {
 
 void RacastReflect::Visit(Fields& f) {
-  f("layerMask", layerMask)("maxPoints", maxPoints)("line", line)("isReleased", isReleased);
+  f("layerMask", layerMask)("maxPoints", maxPoints, 1, 64)("line", line)("isReleased", isReleased);
   f("chargerPin", chargerPin)("stageCollider", stageCollider)("pathCorrectColor", pathCorrectColor);
 }
 

@@ -104,12 +104,12 @@ IAPDataListWrapper IAPDataListWrapper::FromJson(const Json& doc, const std::stri
 
 IAPDataListWrapper IAPDataListWrapper::Parse(const std::string& text, const std::string& context) {
   if (text.empty()) return {};
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    Log::Error(context + ": the purchase data is not readable JSON; no purchases read");
+  ampere::JsonRead read = ampere::ParseJson(text);
+  if (!read.ok()) {
+    Log::Error(context + ": the purchase data is not readable JSON (" + read.error + "); no purchases read");
     return {};
   }
-  return FromJson(doc, context);
+  return FromJson(read.value, context);
 }
 
 }  // namespace Korrin::ZelkPlugins

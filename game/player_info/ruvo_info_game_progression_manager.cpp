@@ -1,6 +1,7 @@
 #include "game/player_info/ruvo_info_game_progression_manager.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
 #include "game/player_info/ruvo_info_clock.h"
@@ -39,11 +40,12 @@ void RuvoInfoGameProgressionManager::ReadInitialData() {
   _missionFailedStreak = 0;
   if (Prefs::HasKey(RUVO_INFO_MISSION_IDS_KEY)) {
     const std::string text = Prefs::GetString(RUVO_INFO_MISSION_IDS_KEY, "");
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
+    ampere::JsonRead read = ampere::ParseJson(text);
+    Json doc = std::move(read.value);
+    if (!read.ok()) {
       Log::Error(Str("RuvoInfoGameProgressionManager::ReadInitialData: the stored \"",
-                     RUVO_INFO_MISSION_IDS_KEY,
-                     "\" is not readable JSON; starting with no missions: ", text));
+                     RUVO_INFO_MISSION_IDS_KEY, "\" is not readable JSON (", read.error,
+                     "); starting with no missions"));
     } else if (!doc.is_object() || !doc.contains("missions") || !doc["missions"].is_array()) {
       Log::Error(Str("RuvoInfoGameProgressionManager::ReadInitialData: the stored \"",
                      RUVO_INFO_MISSION_IDS_KEY,
@@ -99,7 +101,8 @@ void RuvoInfoGameProgressionManager::TrackMissionStarted(int missionID) {
 
 void RuvoInfoGameProgressionManager::TrackMissionFailed() {
   auto lock = Lock();
-  _missionFailedStreak += 1;
+  // Saturates: a counter restored from a document may already sit at the top of its range.
+  if (_missionFailedStreak < INT_MAX) _missionFailedStreak += 1;
 }
 
 void RuvoInfoGameProgressionManager::TrackMissionComplete() {
@@ -116,7 +119,7 @@ void RuvoInfoGameProgressionManager::OnNewSessionStarted() {
     _sessionCountDay = today;
   }
   Log::Debug("RuvoInfoGameProgressionManager::OnNewSessionStarted");
-  _sessionStartsCount += 1;
+  if (_sessionStartsCount < INT_MAX) _sessionStartsCount += 1;
   Prefs::SetInt(RUVO_INFO_LAST_SESSION_COUNT_KEY, _sessionStartsCount);
   Prefs::SetInt(RUVO_INFO_LAST_SESSION_LAST_DAY_KEY, today);
   Prefs::Save();

@@ -66,7 +66,7 @@ RuvoMap RuvoInfoNativeBridge::AndroidImpl::GetSavableRuvoInfo() {
   auto* n = Native("GetSavableRuvoInfo", true);
   if (!n) return {};
   auto text = n->CallString("getSavableRuvoInfo");
-  Json doc = text ? Json::parse(*text, nullptr, false) : Json();
+  Json doc = text ? ampere::ParseJson(*text).value : Json();
   if (!doc.is_object()) return {};
   return std::get<RuvoMap>(FromJsonNode(doc).value);
 }

@@ -71,8 +71,8 @@ std::string RuvoInfoService::GetSavableRuvoInfo() {
   Json userProperties = Json::object();
   if (bridge) {
     if (auto text = bridge->GetUserProperties()) {
-      Json parsed = Json::parse(*text, nullptr, false);
-      if (parsed.is_object()) userProperties = std::move(parsed);
+      ampere::JsonRead parsed = ampere::ParseJson(*text);
+      if (parsed.value.is_object()) userProperties = std::move(parsed.value);
     }
   }
   Json doc = Json::object();
@@ -97,7 +97,8 @@ std::string RuvoInfoService::CheckSavableRuvoInfo(const Json& document) {
     const Json& p = document["gameProgressionData"];
     int v = 0;
     for (const char* m : {"currentMission", "sessionStartsToday", "lastSessionDay", "missionFailedStreak"})
-      if (p.contains(m) && !ReadInt(p, m, v)) return Str("gameProgressionData.", m, ": expected an integer");
+      if (p.contains(m) && (!ReadInt(p, m, v) || v < 0))
+        return Str("gameProgressionData.", m, ": expected an integer of 0 or more");
     if (p.contains("currentMissions")) {
       const Json& list = p["currentMissions"];
       if (!list.is_array()) return "gameProgressionData.currentMissions: expected an array";
@@ -112,11 +113,13 @@ std::string RuvoInfoService::CheckSavableRuvoInfo(const Json& document) {
 
 bool RuvoInfoService::SetSavableRuvoInfo(const std::string& accountId, const std::string& jsonData) {
   Log::Debug("RuvoInfoService::SetSavableRuvoInfo: jsonData=" + jsonData);
-  Json doc = Json::parse(jsonData, nullptr, false);
-  if (doc.is_discarded()) {
-    Log::Error("RuvoInfoService::SetSavableRuvoInfo: the document is not readable JSON; nothing restored");
+  ampere::JsonRead read = ampere::ParseJson(jsonData);
+  if (!read.ok()) {
+    Log::Error("RuvoInfoService::SetSavableRuvoInfo: the document is not readable JSON (" + read.error +
+               "); nothing restored");
     return false;
   }
+  Json doc = std::move(read.value);
   if (std::string why = CheckSavableRuvoInfo(doc); !why.empty()) {
     Log::Error("RuvoInfoService::SetSavableRuvoInfo: " + why + "; nothing restored");
     return false;

@@ -18,7 +18,8 @@ float PlaneDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 void ParticleControlScript::Visit(Fields& f) {
   f("levelCompleteAnimator", levelCompleteAnimator)("particleSpeed", particleSpeed)("speedIncrement",
                                                                                     speedIncrement);
-  f("coinsCount", coinsCount)("releaseCoinsSound", releaseCoinsSound)("coinSound", coinSound)("pTime", pTime);
+  f("coinsCount", coinsCount, 0, 1000)("releaseCoinsSound", releaseCoinsSound)("coinSound", coinSound)(
+      "pTime", pTime);
   f("ps", ps)("isNearMiss", isNearMiss);
 }
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cctype>
 #include <mutex>
 #include <thread>
 
@@ -103,6 +104,28 @@ class CurlRequest final : public HttpRequest {
 };
 
 }  // namespace
+
+bool Http::SafeForSecrets(const std::string& url) {
+  if (url.find('\0') != std::string::npos) return false;
+  CURLU* u = curl_url();
+  if (!u) return false;
+  bool safe = false;
+  char* scheme = nullptr;
+  char* host = nullptr;
+  // CURLU_NON_SUPPORT_SCHEME off: only schemes curl would really use are judged.
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+    std::string s = scheme, h = host;
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    safe = s == "https" || (s == "http" && (h == "127.0.0.1" || h == "localhost" || h == "[::1]"));
+  }
+  curl_free(scheme);
+  curl_free(host);
+  curl_url_cleanup(u);
+  return safe;
+}
 
 std::shared_ptr<HttpRequest> Http::PostJson(const std::string& url, std::vector<HttpHeader> headers,
                                             std::string body, double timeoutSeconds) {

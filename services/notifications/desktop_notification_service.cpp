@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
@@ -91,7 +93,9 @@ void DesktopNotificationService::Load() {
   std::string text = Prefs::GetString(kPendingKey, "");
   if (text.empty()) return;
   try {
-    Json list = Json::parse(text);
+    JsonRead read = ParseJson(text);
+    if (!read.ok()) throw std::runtime_error(read.error);
+    Json list = std::move(read.value);
     for (auto& j : list) {
       Pending p;
       p.id = j.at("id").get<int>();
@@ -104,6 +108,7 @@ void DesktopNotificationService::Load() {
       n.fireTimeUnixMs = j.at("fireAt").get<int64_t>();
       n.data = j.value("data", "");
       pending_.push_back(std::move(p));
+      if (pending_.back().id == INT_MAX) throw std::runtime_error("id: out of range");
       nextId_ = std::max(nextId_, pending_.back().id + 1);
     }
   } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <vector>
 
 namespace ampere::services {
 namespace {
@@ -117,11 +118,18 @@ bool BreadcrumbRing::WriteCrashFile(int signalNumber) {
 
 void BreadcrumbRing::InstallCrashHandler() {
   if (R().installed.exchange(true)) return;
+  // A stack overflow leaves no stack for the handler: it runs on a stack of its own (on the
+  // thread that installs it, the main thread, where the game runs).
+  static std::vector<char> altStack(std::max<size_t>(SIGSTKSZ, 64 * 1024));
+  stack_t ss{};
+  ss.ss_sp = altStack.data();
+  ss.ss_size = altStack.size();
+  sigaltstack(&ss, nullptr);
   for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
     struct sigaction action {};
     action.sa_sigaction = OnFatalSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
     sigaction(kFatalSignals[i], &action, &previous[i]);
   }
 }

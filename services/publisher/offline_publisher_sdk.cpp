@@ -37,6 +37,9 @@ void OfflinePublisherSdk::Configure(OfflineSdkConfig config) { config_ = std::mo
 
 void OfflinePublisherSdk::SetDataDir(const std::filesystem::path& dir) {
   analyticsFile_ = dir.empty() ? std::filesystem::path() : dir / "analytics.jsonl";
+  std::error_code ec;
+  analyticsFileBytes_ = analyticsFile_.empty() ? 0 : std::filesystem::file_size(analyticsFile_, ec);
+  if (ec) analyticsFileBytes_ = 0;
 }
 
 // ---- core ----
@@ -163,11 +166,25 @@ void OfflinePublisherSdk::Record(const std::string& eventName, const platform::A
   Json entry = Json::object();
   entry["event"] = eventName;
   entry["params"] = params.is_object() ? params : Json::object();
+  // Dropped a tenth at a time, so the copy stays amortised.
+  if (analytics_.size() >= kAnalyticsInMemory)
+    analytics_.erase(analytics_.begin(), analytics_.begin() + kAnalyticsInMemory / 10);
   analytics_.push_back(entry);
   if (!analyticsFile_.empty()) {
+    std::string line = entry.dump() + '\n';
+    if (analyticsFileBytes_ + line.size() > kAnalyticsFileBytes) {
+      std::filesystem::path older = analyticsFile_;
+      older += ".1";
+      std::error_code ec;
+      std::filesystem::rename(analyticsFile_, older, ec);
+      if (ec) Log::Warning("publisher SDK: cannot rotate " + analyticsFile_.string() + ": " + ec.message());
+      analyticsFileBytes_ = 0;
+    }
     std::ofstream out(analyticsFile_, std::ios::app);
-    if (out) out << entry.dump() << '\n';
+    if (out) out << line;
     if (!out) Log::Warning("publisher SDK: cannot append to " + analyticsFile_.string());
+    else
+      analyticsFileBytes_ += line.size();
   }
   std::map<std::string, std::string> flat;
   for (auto it = entry["params"].begin(); it != entry["params"].end(); ++it)

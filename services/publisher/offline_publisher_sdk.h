@@ -4,6 +4,7 @@
 // once a frame for the current SDK). Analytics are kept in memory and appended as JSON lines to
 // <data dir>/analytics.jsonl; breadcrumbs go to a ring written out on a crash. The currency table
 // is fixed, and the player-info feed is driven by the mission events it sees.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -73,14 +74,19 @@ class OfflinePublisherSdk : public platform::PublisherSdk {
   // ---- the offline SDK's own ----
   void Configure(OfflineSdkConfig config);
   const OfflineSdkConfig& config() const { return config_; }
-  // Analytics go to <dir>/analytics.jsonl from now on (empty: memory only).
+  // Analytics go to <dir>/analytics.jsonl from now on (empty: memory only). A long session keeps
+  // the file under kAnalyticsFileBytes: a full file becomes analytics.jsonl.1 (replacing the one
+  // before) and a new one starts.
+  static constexpr std::uintmax_t kAnalyticsFileBytes = 4 * 1024 * 1024;
+  // The events kept in memory (for the report): the latest ones, at most this many.
+  static constexpr size_t kAnalyticsInMemory = 10000;
   void SetDataDir(const std::filesystem::path& dir);
   // Moves the SDK's clock on by `seconds` of game time: raises the ready event when its delay
   // has passed since Setup and ends adverts whose time is up.
   void Advance(double seconds);
   void SetAdPresenter(AdPresenter presenter) { presenter_ = std::move(presenter); }
 
-  // The events recorded so far, in order: {"event": name, "params": {...}}.
+  // The events recorded so far (the latest kAnalyticsInMemory), in order: {"event": name, "params": {...}}.
   const std::vector<Json>& analytics() const { return analytics_; }
   bool setUp() const { return setUp_; }
   int rateUsPopups() const { return rateUsPopups_; }
@@ -108,6 +114,7 @@ class OfflinePublisherSdk : public platform::PublisherSdk {
 
   OfflineSdkConfig config_;
   std::filesystem::path analyticsFile_;
+  std::uintmax_t analyticsFileBytes_ = 0;
   std::vector<Json> analytics_;
   std::vector<Timer> timers_;
   AdPresenter presenter_;

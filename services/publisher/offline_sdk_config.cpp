@@ -17,11 +17,12 @@ std::optional<Json> ReadDocument(const std::filesystem::path& file, std::string&
   }
   std::stringstream text;
   text << in.rdbuf();
-  Json doc = Json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    error = file.string() + ": not valid JSON";
+  JsonRead read = ParseJson(text.str());
+  if (!read.ok()) {
+    error = file.string() + ": not valid JSON (" + read.error + ")";
     return std::nullopt;
   }
+  Json doc = std::move(read.value);
   if (!doc.is_object()) {
     error = file.string() + ": expected a JSON object";
     return std::nullopt;

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include "apps/ampere-translate/translation_run.h"
 #include "engine/serialize/json.h"
 #include "game/notifications/gemini_translation_helper.h"
+#include "platform/http.h"
 #include "tests/notifications/loopback_server.h"
 #include "tests/support/test_world.h"
 
@@ -77,7 +79,7 @@ bool StepUntilFinished(ampere::testing::TestWorld& world, const ampere::RoutineH
 
 // A real request over loopback, awaited by a routine in a headless world.
 TEST(Gemini, RoundTripThroughALocalServer) {
-  const std::string key = "test-key-5f2c";
+  const std::string key = "k-5f2c";  // short keys are masked too
   struct Case {
     const char* what;
     LoopbackServer::Reply reply;
@@ -88,6 +90,8 @@ TEST(Gemini, RoundTripThroughALocalServer) {
        "Jetzt spielen"},
       {"HTTP error", {500, R"({"error":"boom"})"}, "[Error: HTTP 500]"},
       {"not JSON", {200, "<html>"}, "[Parse error]"},
+      {"not JSON, echoing the key", {200, "you sent k-5f2c"}, "[Parse error]"},
+      {"error echoing the key", {403, "bad key k-5f2c"}, "[Error: HTTP 403]"},
       {"no candidates", {200, R"({"candidates":[]})"}, "[Parse error: No translation found]"},
       {"time-out", {200, "", true}, nullptr},
   };
@@ -135,8 +139,44 @@ TEST(Gemini, KeyIsNotSentInClearToARemoteHost) {
   EXPECT_TRUE(StepUntilFinished(world, handle));
   EXPECT_EQ(result, "[Error: refusing to send the API key over plain http to http://example.com]");
   GeminiTranslationHelper::SetApiBase("");
+
+  // Judged by the host the transfer really goes to, not by how the address begins.
+  struct Case {
+    const char* url;
+    bool safe;
+  } cases[] = {
+      {"https://generativelanguage.googleapis.com/v1beta", true},
+      {"http://127.0.0.1:8080/x", true},
+      {"http://localhost", true},
+      {"http://[::1]:9/", true},
+      {"http://127.0.0.1:1@127.0.0.2:8080/x", false},
+      {"http://localhost@example.com/", false},
+      {"http://127.0.0.1.example.com/", false},
+      {"http://example.com/?h=http://127.0.0.1", false},
+      {"ftp://127.0.0.1/", false},
+      {"not a url", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ampere::Http::SafeForSecrets(c.url), c.safe) << c.url;
+
+  // A key with a control character would be cut short or add a header of its own.
+  result.clear();
+  auto bad = runner->StartRoutine(GeminiTranslationHelper::Translate(
+      std::string("abc\r\nX-Evil: 1", 15), "Hi", "French", "", [&](const std::string& r) { result = r; }));
+  EXPECT_TRUE(StepUntilFinished(world, bad));
+  EXPECT_EQ(result, "[Error: the API key holds a control character; not sent]");
   EXPECT_EQ(GeminiTranslationHelper::RequestUrl(),
             "https://generativelanguage.googleapis.com/v1beta/models/gemini-2.0-flash:generateContent");
+}
+
+TEST(Gemini, TheTranslationToolRefusesAnAnswerHoldingTheKey) {
+  const std::string key = "AIza-echo-77";
+  LoopbackServer server({200, R"({"candidates":[{"content":{"parts":[{"text":"Jouez AIza-echo-77"}]}}]})"});
+  GeminiTranslationHelper::SetApiBase(server.base());
+  auto outcomes = ampere_translate::RunTranslations({{"title", "Play now"}}, "French", key, "", 2, nullptr);
+  GeminiTranslationHelper::SetApiBase("");
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_FALSE(outcomes[0].ok);
+  EXPECT_EQ(outcomes[0].text.find(key), std::string::npos) << outcomes[0].text;
 }
 
 }  // namespace

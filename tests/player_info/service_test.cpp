@@ -198,7 +198,12 @@ TEST_F(ServiceTest, BrokenDocumentsChangeNothing) {
   Play();
   store_->Save();
   const std::string before = RuvoInfoService::Instance().GetSavableRuvoInfo();
-  const char* broken[] = {
+  const std::string deep =
+      R"({"userPropertiesData":{"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+  const std::string broken[] = {
+      deep,                                                                      // would overflow the stack
+      R"({"gameProgressionData":{"currentMission":9,"lastSessionDay":1e400}})",  // no double holds it
+      R"({"gameProgressionData":{"sessionStartsToday":-5}})",
       R"({"iapData":[{"id":"a"}],"gameProgressionData":{"currentMission":)",  // truncated
       R"([{"iapData":[]}])",                                                  // not an object
       R"("text")",
@@ -211,19 +216,41 @@ TEST_F(ServiceTest, BrokenDocumentsChangeNothing) {
       R"({"userPropertiesData":"x"})",
   };
   const auto file = root_ / "broken.json";
-  for (const char* doc : broken) {
-    SCOPED_TRACE(doc);
+  for (const std::string& doc : broken) {
+    SCOPED_TRACE(doc.substr(0, 80));
     EXPECT_FALSE(RuvoInfoService::Instance().SetSavableRuvoInfo("", doc));
     Write(file, doc);
     EXPECT_EQ(RunPlayerInfoCommand({"import", file.string()}, root_ / "a"), 1);
     OpenStore("a");
     EXPECT_EQ(Stored(RuvoInfoService::Instance().GetSavableRuvoInfo()), Stored(before));
   }
+  // The file's own error names where it broke.
+  Write(file, broken[1]);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunPlayerInfoCommand({"import", file.string()}, root_ / "a"), 1);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                "broken.json is not valid JSON (number out of range (does not fit a double) at byte 65 in "
+                "gameProgressionData.lastSessionDay)"),
+            std::string::npos);
   // Unknown members are ignored; the known ones are restored.
   EXPECT_TRUE(RuvoInfoService::Instance().SetSavableRuvoInfo(
       "", R"({"later":{"x":1},"gameProgressionData":{"currentMission":9}})"));
   EXPECT_EQ(RuvoInfoService::Instance().GetCurrentMissionID(), 9);
   EXPECT_EQ(LinesWith(LogLevel::Warning, "ignoring unknown member \"later\""), 1);
+}
+
+TEST_F(ServiceTest, CountersAtTheTopOfTheirRangeStayThere) {
+  ASSERT_TRUE(RuvoInfoService::Instance().SetSavableRuvoInfo(
+      "", R"({"gameProgressionData":{"sessionStartsToday":2147483647,"lastSessionDay":250314,)"
+          R"("missionFailedStreak":2147483647}})"));
+  Restart();
+  auto& p = RuvoInfoGameProgressionManager::Instance();
+  p.OnNewSessionStarted();
+  EXPECT_EQ(p.CountSessionStartsToday(), 2147483647);
+  ASSERT_TRUE(RuvoInfoService::Instance().SetSavableRuvoInfo(
+      "", R"({"gameProgressionData":{"missionFailedStreak":2147483647}})"));
+  p.TrackMissionFailed();
+  EXPECT_EQ(p.GetMissionFailedStreak(), 2147483647);
 }
 
 TEST_F(ServiceTest, RecordsFollowTheCurrentStore) {

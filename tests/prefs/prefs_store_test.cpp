@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cfloat>
+#include <climits>
 #include <csignal>
 #include <fstream>
 #include <string>
@@ -73,26 +76,126 @@ TEST_F(PrefStoreTest, ValuesSurviveReopenAndDeletionsToo) {
   EXPECT_EQ(again.GetInt("after"), 1);
 }
 
-TEST_F(PrefStoreTest, ReadingWithAnotherTypeGivesTheDefault) {
+// Raw rows as another tool (or an older build) might have left them in the file.
+void WriteRows(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+TEST_F(PrefStoreTest, NumbersReadAcrossNumericTypesAndOtherValuesStayUntouched) {
+  { PrefStore store(file()); }
+  WriteRows(file(),
+            "INSERT INTO prefs VALUES ('i', 0, 3, NULL, NULL), ('f', 1, NULL, 4.0, NULL),"
+            " ('half', 1, NULL, 2.75, NULL), ('s', 2, NULL, NULL, CAST('7' AS BLOB)),"
+            " ('sf', 2, NULL, NULL, CAST('5.5' AS BLOB)), ('word', 2, NULL, NULL, CAST('seven' AS BLOB)),"
+            " ('realint', 0, 9.5, NULL, NULL),"
+            " ('huge', 1, NULL, 1e300, NULL), (CAST('level' || char(0) || 'x' AS BLOB), 0, 99, NULL, NULL),"
+            " ('level', 0, 3, NULL, NULL)");
   PrefStore store(file());
-  store.SetInt("i", 3);
-  store.SetFloat("f", 2.5f);
-  store.SetString("s", "7");
   struct Case {
     const char* key;
     int asInt;
     float asFloat;
     const char* asString;
   };
-  for (const Case& c : {Case{"i", 3, -1.f, "d"}, Case{"f", -1, 2.5f, "d"}, Case{"s", -1, -1.f, "7"}}) {
+  for (const Case& c :
+       {Case{"i", 3, 3.f, "d"}, Case{"f", 4, 4.f, "d"}, Case{"half", 2, 2.75f, "d"}, Case{"s", 7, 7.f, "7"},
+        Case{"sf", 5, 5.5f, "5.5"}, Case{"word", -1, -1.f, "seven"}, Case{"realint", 9, 9.5f, "d"},
+        Case{"huge", INT_MAX, FLT_MAX, "d"}, Case{"level", 3, 3.f, "d"}}) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(store.GetInt(c.key, -1), c.asInt);
     EXPECT_EQ(store.GetFloat(c.key, -1.f), c.asFloat);
     EXPECT_EQ(store.GetString(c.key, "d"), c.asString);
   }
+  // The unreadable value is reported once by its key, and a save leaves it as it was.
+  int warnings = 0;
+  for (const auto& line : Log::History())
+    if (line.level == LogLevel::Warning && line.text.find("\"word\"") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 1);
+  store.SetInt("other", 1);
+  EXPECT_TRUE(store.Save());
+  PrefStore again(file());
+  EXPECT_EQ(again.GetString("word"), "seven");
+  EXPECT_EQ(again.GetInt(std::string("level\0x", 7)), 99);
+  EXPECT_EQ(again.GetInt("level"), 3);
+
   store.SetFloat("i", 1.5f);  // a write changes the type
-  EXPECT_EQ(store.GetInt("i", -1), -1);
+  EXPECT_EQ(store.GetString("i", "d"), "d");
   EXPECT_EQ(store.GetFloat("i"), 1.5f);
+}
+
+TEST_F(PrefStoreTest, AStoreHeldByAnotherProcessIsNeverWrittenOver) {
+  {
+    PrefStore store(file());
+    store.SetInt("level", 3);
+    store.SetInt("coins", 1500);
+    ASSERT_TRUE(store.Save());
+  }
+  // Another connection holds an exclusive lock past the busy timeout.
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder,
+                         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM prefs;"
+                         " UPDATE prefs SET ival = ival WHERE key = 'level'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  {
+    PrefStore store(file());
+    EXPECT_FALSE(store.healthy());
+    EXPECT_EQ(ErrorsMentioning("writes nothing to it until it has been read"), 1);
+    // This run starts from defaults: a win from level 1, a new key, and a reset.
+    EXPECT_EQ(store.GetInt("level", 1), 1);
+    store.SetInt("level", 2);
+    store.SetInt("coins", 500);
+    store.SetInt("soundon", 1);
+    EXPECT_FALSE(store.Save());
+    store.EndFrame();
+
+    ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    // The next commit reads the file first: stored keys keep their values, new keys land.
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.healthy());
+    EXPECT_EQ(store.GetInt("level"), 3);
+    EXPECT_EQ(store.GetInt("coins"), 1500);
+    EXPECT_EQ(store.GetInt("soundon"), 1);
+    store.SetInt("level", 4);  // from now on writes are ordinary
+  }
+  PrefStore store(file());
+  EXPECT_EQ(store.GetInt("level"), 4);
+  EXPECT_EQ(store.GetInt("coins"), 1500);
+  EXPECT_EQ(store.GetInt("soundon"), 1);
+}
+
+TEST_F(PrefStoreTest, ADatabaseThatIsNotOurStoreIsMovedAside) {
+  const char* layouts[] = {
+      "CREATE TABLE prefs (name TEXT, value TEXT)",
+      "CREATE TABLE data (k, v); CREATE VIEW prefs AS SELECT k AS key, 0 AS type, v AS ival, 0 AS fval,"
+      " NULL AS sval FROM data",
+      "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, ival INTEGER, fval REAL)",
+      "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, ival INTEGER, fval REAL, sval BLOB,"
+      " owner TEXT NOT NULL)",
+  };
+  for (const char* layout : layouts) {
+    SCOPED_TRACE(layout);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteRows(file(), layout);
+    Log::ClearHistory();
+    {
+      PrefStore store(file());
+      EXPECT_TRUE(store.healthy());
+      EXPECT_EQ(ErrorsMentioning("moved it to"), 1);
+      store.SetInt("level", 5);
+      EXPECT_TRUE(store.Save());
+    }
+    PrefStore store(file());
+    EXPECT_EQ(store.GetInt("level"), 5);
+  }
 }
 
 TEST_F(PrefStoreTest, SavedValuesSurviveSigkill) {
@@ -132,12 +235,17 @@ TEST_F(PrefStoreTest, CorruptFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(ErrorsMentioning(file().string()), 1);
     store.SetInt("level", 2);
   }
-  int asides = 0;
-  for (const auto& e : fs::directory_iterator(dir_))
-    if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) ++asides;
-  EXPECT_EQ(asides, 1);
   PrefStore store(file());
   EXPECT_EQ(store.GetInt("level"), 2);
+  // A second corruption right away keeps both moved-aside copies.
+  { std::ofstream(file(), std::ios::trunc) << "broken again"; }
+  { PrefStore broken(file()); }
+  int asides = 0;
+  for (const auto& e : fs::directory_iterator(dir_))
+    if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0 &&
+        e.path().filename().string().find("-wal") == std::string::npos)
+      ++asides;
+  EXPECT_EQ(asides, 2);
 }
 
 TEST_F(PrefStoreTest, DamagedDatabasePagesAreDetected) {

@@ -148,6 +148,32 @@ TEST(OfflineSdk, AnalyticsKeptInOrderAndAppendedAsJsonLines) {
   EXPECT_EQ(file, sdk.analytics()[0].dump() + "\n" + sdk.analytics()[1].dump() + "\n");
 }
 
+TEST(OfflineSdk, ALongSessionKeepsAnalyticsBounded) {
+  TempDir dir;
+  OfflinePublisherSdk sdk;
+  sdk.SetDataDir(dir.path());
+  const Json params{{"missionID", 123456}, {"missionStartedType", std::string(200, 'x')}};
+  const size_t events = 3 * OfflinePublisherSdk::kAnalyticsFileBytes / 250;  // three files' worth
+  for (size_t i = 0; i < events; ++i) sdk.LogCustomEvent("missionStarted", params);
+  EXPECT_LE(sdk.analytics().size(), OfflinePublisherSdk::kAnalyticsInMemory);
+  EXPECT_GE(sdk.analytics().size(), OfflinePublisherSdk::kAnalyticsInMemory * 9 / 10);
+  auto size = [&](const char* name) { return std::filesystem::file_size(dir.path() / name); };
+  EXPECT_LE(size("analytics.jsonl"), OfflinePublisherSdk::kAnalyticsFileBytes);
+  EXPECT_LE(size("analytics.jsonl.1"), OfflinePublisherSdk::kAnalyticsFileBytes);
+  EXPECT_GT(size("analytics.jsonl.1"), OfflinePublisherSdk::kAnalyticsFileBytes * 9 / 10);
+  // Rotation cuts between whole lines.
+  std::string newest = ReadFile(dir.path() / "analytics.jsonl");
+  EXPECT_EQ(newest.substr(0, newest.find('\n')), sdk.analytics().back().dump());
+}
+
+// Recurses until the stack runs out (the handler then has no stack but its own).
+int Deeper(int depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  if (depth == -1) return 0;
+  return Deeper(depth + 1) + frame[0];
+}
+
 TEST(Breadcrumbs, RingKeepsTheLastAndACrashWritesThem) {
   BreadcrumbRing::Clear();
   for (int i = 0; i < BreadcrumbRing::kCapacity + 5; ++i) BreadcrumbRing::Add("crumb " + std::to_string(i));
@@ -161,9 +187,9 @@ TEST(Breadcrumbs, RingKeepsTheLastAndACrashWritesThem) {
   struct Case {
     const char* name;
     int signal;
-    bool fault;
+    int fault;  // 0: none, 1: a write to the zero page, 2: a stack overflow
   };
-  const Case cases[] = {{"abort", SIGABRT, false}, {"fault", SIGSEGV, true}};
+  const Case cases[] = {{"abort", SIGABRT, 0}, {"fault", SIGSEGV, 1}, {"stack overflow", SIGSEGV, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -178,7 +204,8 @@ TEST(Breadcrumbs, RingKeepsTheLastAndACrashWritesThem) {
       dup2(quiet, 2);
       BreadcrumbRing::SetCrashFile(file);
       BreadcrumbRing::InstallCrashHandler();
-      if (c.fault) {
+      if (c.fault == 2) Deeper(0);
+      if (c.fault == 1) {
         volatile uintptr_t address = 16;  // the zero page: never mapped
         volatile int* nowhere = reinterpret_cast<volatile int*>(address);
         *nowhere = 1;

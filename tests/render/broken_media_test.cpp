@@ -1,0 +1,80 @@
+// Sounds, pictures and fonts cut short, damaged or replaced by noise: each is an error naming
+// the file, never a half-read asset.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/render/texture.h"
+#include "engine/ui/font.h"
+#include "tests/support/test_world.h"
+
+namespace ampere {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(BrokenMedia, CutDamagedAndRandomFilesAreErrors) {
+  const fs::path assets = AMPERE_DEFAULT_ASSET_DIR;
+  testing::TempDir dir;
+  struct Kind {
+    fs::path shipped;
+    std::function<bool(const fs::path&, std::string&)> load;
+  } kinds[] = {
+      {assets / "sounds/coin.wav",
+       [](const fs::path& f, std::string& e) {
+         return AudioClip::LoadAsset(f, f.filename().string(), e) != nullptr;
+       }},
+      {assets / "textures/screen_idle.png",
+       [](const fs::path& f, std::string& e) {
+         return Texture::LoadAsset(f, f.filename().string(), e) != nullptr;
+       }},
+      {assets / "fonts/DejaVuSans-Bold.ttf",
+       [](const fs::path& f, std::string& e) { return Font::FromFile(f, e) != nullptr; }},
+  };
+  std::mt19937 rng(7);
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.shipped.string());
+    std::string whole = ReadAll(k.shipped), error;
+    ASSERT_GT(whole.size(), 200u);
+    ASSERT_TRUE(k.load(k.shipped, error)) << error;
+    std::string damaged = whole;
+    damaged[damaged.size() / 2] ^= 0x55;
+    std::string noise(whole.size(), '\0');
+    for (char& c : noise) c = static_cast<char>(rng());
+    std::string header = whole.substr(0, 16) + noise.substr(16);
+    struct Bad {
+      const char* what;
+      std::string bytes;
+    } bads[] = {{"cut in half", whole.substr(0, whole.size() / 2)},
+                {"cut by four bytes", whole.substr(0, whole.size() - 4)},
+                {"noise", noise},
+                {"a good header over noise", header}};
+    for (const Bad& b : bads) {
+      SCOPED_TRACE(b.what);
+      fs::path file = dir.path() / ("bad" + k.shipped.extension().string());
+      std::ofstream(file, std::ios::binary) << b.bytes;
+      error.clear();
+      EXPECT_FALSE(k.load(file, error));
+      EXPECT_FALSE(error.empty());
+    }
+    if (k.shipped.extension() == ".png") {  // a flipped bit in the middle fails its checksum
+      fs::path file = dir.path() / "flipped.png";
+      std::ofstream(file, std::ios::binary) << damaged;
+      EXPECT_FALSE(k.load(file, error));
+      EXPECT_NE(error.find("checksum"), std::string::npos) << error;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ampere

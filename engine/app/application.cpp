@@ -1,15 +1,11 @@
 #include "engine/app/application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <map>
 
+#include "engine/app/browser.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-
-extern char** environ;
 
 namespace ampere {
 namespace {
@@ -33,10 +29,10 @@ struct Language {
   const char* name;
 };
 constexpr Language kLanguages[] = {
-    {"en", "English"},  {"de", "German"},   {"fr", "French"},     {"es", "Spanish"}, {"it", "Italian"},
-    {"pt", "Portuguese"}, {"ru", "Russian"}, {"tr", "Turkish"},   {"ja", "Japanese"}, {"ko", "Korean"},
-    {"zh", "Chinese"},  {"ar", "Arabic"},   {"nl", "Dutch"},      {"pl", "Polish"},  {"sv", "Swedish"},
-    {"id", "Indonesian"}, {"hi", "Hindi"},  {"vi", "Vietnamese"}, {"th", "Thai"},    {"uk", "Ukrainian"},
+    {"en", "English"},    {"de", "German"},  {"fr", "French"},     {"es", "Spanish"},  {"it", "Italian"},
+    {"pt", "Portuguese"}, {"ru", "Russian"}, {"tr", "Turkish"},    {"ja", "Japanese"}, {"ko", "Korean"},
+    {"zh", "Chinese"},    {"ar", "Arabic"},  {"nl", "Dutch"},      {"pl", "Polish"},   {"sv", "Swedish"},
+    {"id", "Indonesian"}, {"hi", "Hindi"},   {"vi", "Vietnamese"}, {"th", "Thai"},     {"uk", "Ukrainian"},
 };
 }  // namespace
 
@@ -74,14 +70,7 @@ bool Application::OpenURL(const std::string& url) {
   S().opened.push_back(url);
   Log::Info("OpenURL: " + url);
   if (S().headless) return true;
-  // The address is one argument of xdg-open: no shell ever reads it.
-  pid_t pid;
-  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-    Log::Warning("OpenURL: xdg-open is not available");
-    return false;
-  }
-  return true;
+  return OpenInBrowser(url);
 }
 
 const std::vector<std::string>& Application::openedUrls() { return S().opened; }
@@ -120,7 +109,9 @@ void Application::RemoveListener(int id) {
   Log::RemoveListener(id);
 }
 
-void Application::RunAfterFirstSceneLoad(std::function<void()> hook) { S().afterFirstScene.push_back(std::move(hook)); }
+void Application::RunAfterFirstSceneLoad(std::function<void()> hook) {
+  S().afterFirstScene.push_back(std::move(hook));
+}
 
 void Application::RaiseFocus(bool focused) {
   auto copy = S().focus;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/app/application.h"
@@ -39,7 +40,8 @@ void CollectTexts(const Object& o, Json& out) {
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "ampere";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "ampere";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "ampere";
   return std::filesystem::current_path() / "ampere-data";
@@ -52,7 +54,9 @@ void RunHooks::AddReportSection(const std::string& name, ReportSection section) 
 void RunHooks::SetWindowFrontend(Frontend frontend) { H().frontend = std::move(frontend); }
 bool RunHooks::hasWindowFrontend() { return static_cast<bool>(H().frontend); }
 const std::vector<RunHooks::Startup>& RunHooks::startups() { return H().startups; }
-const std::vector<std::pair<std::string, RunHooks::ReportSection>>& RunHooks::reportSections() { return H().sections; }
+const std::vector<std::pair<std::string, RunHooks::ReportSection>>& RunHooks::reportSections() {
+  return H().sections;
+}
 const RunHooks::Frontend& RunHooks::windowFrontend() { return H().frontend; }
 
 Json BuildReport(World& world) {
@@ -79,7 +83,8 @@ Json BuildReport(World& world) {
   r["texts"] = std::move(texts);
   for (auto& [name, section] : RunHooks::reportSections()) r[name] = section(world);
   Json log = Json::array();
-  for (auto& line : Log::History()) log.push_back(Json::object({{"level", LogLevelName(line.level)}, {"text", line.text}}));
+  for (auto& line : Log::History())
+    log.push_back(Json::object({{"level", LogLevelName(line.level)}, {"text", line.text}}));
   r["log"] = std::move(log);
   return r;
 }
@@ -111,31 +116,42 @@ bool WriteReport(World& world, const std::filesystem::path& file, const Json& ex
   return true;
 }
 
-int RunGame(const RunOptions& options) {
+struct GameRun::Impl {
+  RunOptions options;
+  std::unique_ptr<World> world;
+  std::optional<ScriptPlayer> player;
+  double settle = -1;
+};
+
+GameRun::GameRun(const RunOptions& options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
+GameRun::~GameRun() = default;
+World& GameRun::world() { return *impl_->world; }
+bool GameRun::hasScript() const { return impl_->player.has_value(); }
+bool GameRun::scriptFinished() const { return impl_->player && impl_->player->finished(); }
+
+bool GameRun::Start(bool windowed) {
+  const RunOptions& options = impl_->options;
   if (options.logLevel == "debug") Log::SetSinkLevel(LogLevel::Debug);
   if (options.logLevel == "warning") Log::SetSinkLevel(LogLevel::Warning);
   if (options.logLevel == "error") Log::SetSinkLevel(LogLevel::Error);
-
-  bool window = !options.headless && RunHooks::hasWindowFrontend() && (HasDisplay() || options.screenshot);
-  if (!options.headless && !window)
-    Log::Info(RunHooks::hasWindowFrontend() ? "no display: running headless" : "this build has no window: running headless");
-  Application::SetHeadless(!window);
+  Application::SetHeadless(!windowed);
 
   WorldConfig config;
   config.assetDir = options.assetDir;
   config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   config.seed = options.seed;
-  World world(config);
+  impl_->world = std::make_unique<World>(config);
+  World& world = *impl_->world;
   Log::Info(Str("data directory: ", world.dataDir().string()));
 
   std::string error;
-  if (!world.LoadSceneList(&error)) return 1;
+  if (!world.LoadSceneList(&error)) return false;
   if (world.sceneCount() == 0) {
     Log::Error("build.json: the scene list is empty");
-    return 1;
+    return false;
   }
   for (auto& hook : RunHooks::startups())
-    if (!hook(world, options)) return 1;
+    if (!hook(world, options)) return false;
 
   bool opened;
   if (!options.scene.empty()) {
@@ -145,9 +161,8 @@ int RunGame(const RunOptions& options) {
   } else {
     opened = world.OpenSceneNow(world.assetDir() / world.sceneList()[0], 0, &error);
   }
-  if (!opened) return 1;
+  if (!opened) return false;
 
-  std::optional<ScriptPlayer> player;
   if (options.script) {
     std::ifstream in(*options.script);
     std::stringstream text;
@@ -155,15 +170,56 @@ int RunGame(const RunOptions& options) {
     auto commands = ParseScript(text.str(), options.script->string(), error);
     if (!commands) {
       Log::Error(error);
-      return 1;
+      return false;
     }
-    player.emplace(world, std::move(*commands));
+    impl_->player.emplace(world, std::move(*commands));
   }
+  return true;
+}
 
-  auto frame = [&](double dt) {
-    if (player) player->Update();
-    world.Step(dt);
-  };
+void GameRun::Frame(double dt) {
+  if (impl_->player) impl_->player->Update();
+  impl_->world->Step(dt);
+}
+
+bool GameRun::Settled() {
+  // Without --seconds, a script runs to its end and two seconds on.
+  if (!scriptFinished() || impl_->options.seconds) return false;
+  World& world = *impl_->world;
+  if (impl_->settle < 0) impl_->settle = world.unscaledTime() + 2.0;
+  return world.unscaledTime() >= impl_->settle;
+}
+
+int GameRun::Finish(int code) {
+  World& world = *impl_->world;
+  auto& player = impl_->player;
+  if (player && player->failures() > 0) code = 1;
+  world.NotifyQuit();
+
+  if (impl_->options.report) {
+    std::string error;
+    Json extra = Json::object();
+    if (player)
+      extra["script"] = Json::object({{"finished", player->finished()}, {"failures", player->failures()}});
+    for (auto& [key, value] : extraReport.items()) extra[key] = value;
+    if (!WriteReport(world, *impl_->options.report, extra, error)) {
+      Log::Error(error);
+      code = 1;
+    }
+  }
+  return code;
+}
+
+int RunGame(const RunOptions& options) {
+  bool window = !options.headless && RunHooks::hasWindowFrontend() && (HasDisplay() || options.screenshot);
+  if (!options.headless && !window)
+    Log::Info(RunHooks::hasWindowFrontend() ? "no display: running headless"
+                                            : "this build has no window: running headless");
+
+  GameRun run(options);
+  if (!run.Start(window)) return 1;
+  World& world = run.world();
+  auto frame = [&](double dt) { run.Frame(dt); };
 
   int code = 0;
   if (window) {
@@ -171,32 +227,17 @@ int RunGame(const RunOptions& options) {
   } else {
     // Headless: fixed frames. Without --seconds, run a script to its end and two seconds on,
     // or three seconds when there is no script.
-    double limit = options.seconds.value_or(player ? 24 * 3600.0 : 3.0);
-    double settle = -1;
+    double limit = options.seconds.value_or(run.hasScript() ? 24 * 3600.0 : 3.0);
     while (!world.quitRequested() && world.unscaledTime() + 1e-9 < limit) {
       frame(world.frameTime());
-      if (player && player->finished() && !options.seconds) {
-        if (settle < 0) settle = world.unscaledTime() + 2.0;
-        if (world.unscaledTime() >= settle) break;
-      }
+      if (run.Settled()) break;
     }
-    if (player && !player->finished()) {
+    if (run.hasScript() && !run.scriptFinished()) {
       Log::Error("the script did not finish in the time given");
       code = 1;
     }
   }
-  if (player && player->failures() > 0) code = 1;
-  world.NotifyQuit();
-
-  if (options.report) {
-    Json extra = Json::object();
-    if (player) extra["script"] = Json::object({{"finished", player->finished()}, {"failures", player->failures()}});
-    if (!WriteReport(world, *options.report, extra, error)) {
-      Log::Error(error);
-      code = 1;
-    }
-  }
-  return code;
+  return run.Finish(code);
 }
 
 }  // namespace ampere

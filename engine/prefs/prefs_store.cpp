@@ -74,6 +74,7 @@ struct PrefStore::Impl {
   std::map<std::string, std::optional<PrefEntry>> pending;
   bool pendingDeleteAll = false;
   bool healthy = true;
+  unsigned long long commits = 0;
   std::chrono::steady_clock::time_point lastFailedCommit{};
 
   ~Impl() { Close(); }
@@ -264,6 +265,7 @@ struct PrefStore::Impl {
     pending.clear();
     pendingDeleteAll = false;
     healthy = true;
+    ++commits;
     return true;
   }
 
@@ -367,6 +369,11 @@ std::vector<PrefEntry> PrefStore::All() const {
 }
 
 const std::filesystem::path& PrefStore::file() const { return impl_->file; }
+unsigned long long PrefStore::commitCount() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->commits;
+}
+
 unsigned long long PrefStore::serial() const { return impl_->serial; }
 
 bool PrefStore::healthy() const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "kits/vibration/motor.h"
+
 namespace ampere::platform {
 namespace {
 
@@ -17,22 +19,16 @@ State& S() {
 }
 
 void Record(VibrationPulse::Kind kind, int milliseconds) {
-  // Desktop builds have no motor: the pulse is only recorded. A phone build's back end would
-  // drive the device here.
-  VibrationPulse pulse{kind, std::max(0, milliseconds), Vibration::isMobilePlatform()};
+  // Every pulse is recorded; it reaches a motor only where the platform has one.
+  milliseconds = std::max(0, milliseconds);
+  VibrationPulse pulse{kind, milliseconds, RunMotor(milliseconds)};
   std::lock_guard lock(S().mutex);
   S().pulses.push_back(pulse);
 }
 
 }  // namespace
 
-bool Vibration::isMobilePlatform() {
-#if defined(__ANDROID__)
-  return true;
-#else
-  return false;
-#endif
-}
+bool Vibration::isMobilePlatform() { return HasMotor(); }
 
 void Vibration::Init() {
   std::lock_guard lock(S().mutex);

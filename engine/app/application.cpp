@@ -29,10 +29,10 @@ struct Language {
   const char* name;
 };
 constexpr Language kLanguages[] = {
-    {"en", "English"},    {"de", "German"},  {"fr", "French"},     {"es", "Spanish"},  {"it", "Italian"},
-    {"pt", "Portuguese"}, {"ru", "Russian"}, {"tr", "Turkish"},    {"ja", "Japanese"}, {"ko", "Korean"},
-    {"zh", "Chinese"},    {"ar", "Arabic"},  {"nl", "Dutch"},      {"pl", "Polish"},   {"sv", "Swedish"},
-    {"id", "Indonesian"}, {"hi", "Hindi"},   {"vi", "Vietnamese"}, {"th", "Thai"},     {"uk", "Ukrainian"},
+    {"en", "English"},  {"de", "German"},   {"fr", "French"},     {"es", "Spanish"}, {"it", "Italian"},
+    {"pt", "Portuguese"}, {"ru", "Russian"}, {"tr", "Turkish"},   {"ja", "Japanese"}, {"ko", "Korean"},
+    {"zh", "Chinese"},  {"ar", "Arabic"},   {"nl", "Dutch"},      {"pl", "Polish"},  {"sv", "Swedish"},
+    {"id", "Indonesian"}, {"hi", "Hindi"},  {"vi", "Vietnamese"}, {"th", "Thai"},    {"uk", "Ukrainian"},
 };
 }  // namespace
 
@@ -109,9 +109,7 @@ void Application::RemoveListener(int id) {
   Log::RemoveListener(id);
 }
 
-void Application::RunAfterFirstSceneLoad(std::function<void()> hook) {
-  S().afterFirstScene.push_back(std::move(hook));
-}
+void Application::RunAfterFirstSceneLoad(std::function<void()> hook) { S().afterFirstScene.push_back(std::move(hook)); }
 
 void Application::RaiseFocus(bool focused) {
   auto copy = S().focus;

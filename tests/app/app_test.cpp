@@ -167,14 +167,19 @@ TEST(Runner, AGameRunSteppedByItsCallerPlaysTheScriptAndReports) {
     ++frames;
   }
   EXPECT_TRUE(run.scriptFinished());
-  EXPECT_NEAR(frames, 60 * 2.5, 3) << "the script's half second and two more";
   run.extraReport["web"] = Json::object({{"frames", frames}});
   EXPECT_EQ(run.Finish(0), 0);
-  std::ifstream in(*o.report);
-  Json r = Json::parse(in);
+  Json r = Json::parse(std::ifstream(*o.report));
   EXPECT_EQ(r["prefs"]["taps"], 1);
   EXPECT_EQ(r["web"]["frames"], frames);
   EXPECT_EQ(r["script"]["failures"], 0);
+
+  // The same run played by the headless runner stops on the same frame.
+  std::filesystem::remove_all(o.dataDir);
+  o.headless = true;
+  EXPECT_EQ(RunGame(o), 0);
+  EXPECT_EQ(Json::parse(std::ifstream(*o.report))["frames"], frames);
+  o.headless = false;
 
   // A click on a control that is not there fails the run, whatever the front end says.
   std::ofstream(script) << "click Nowhere/Button\n";
@@ -183,7 +188,6 @@ TEST(Runner, AGameRunSteppedByItsCallerPlaysTheScriptAndReports) {
   for (int i = 0; i < 10 && !failing.scriptFinished(); ++i) failing.Frame(failing.world().frameTime());
   EXPECT_EQ(failing.Finish(0), 1);
 }
-
 
 TEST(Runner, ABrokenSceneListOrSceneFailsClearly) {
   TempDir dir;

@@ -19,10 +19,13 @@
 namespace ampere {
 namespace {
 
+// JavaScript inside: clang-format would split its operators.
+// clang-format off
 // The page's side (shell.html defines window.Ampere).
 EM_JS(void, PageFirstFrame, (), { Ampere.onFirstFrame(); });
 EM_JS(void, PagePersist, (), { Ampere.persist(); });
 EM_JS(void, PageFinished, (int code), { Ampere.onFinished(code); });
+// clang-format on
 
 struct WebRun {
   RunOptions options;
@@ -31,7 +34,8 @@ struct WebRun {
   double lastNow = 0;
   bool firstFrameDrawn = false;
   unsigned long long persistedCommits = 0;
-  std::vector<double> frameMs;  // time of each frame's own work: input, step and drawing
+  std::vector<double> frameMs;                      // time of each frame's own work: input, step and drawing
+  static constexpr size_t kFramesMeasured = 20000;  // the first five minutes or so
 };
 
 void Persist(WebRun& web, bool force) {
@@ -74,7 +78,7 @@ void Tick(void* arg) {
   web.lastNow = start;
   web.run->Frame(dt);
   web.window->Render(world);
-  web.frameMs.push_back(emscripten_get_now() - start);
+  if (web.frameMs.size() < WebRun::kFramesMeasured) web.frameMs.push_back(emscripten_get_now() - start);
   if (!web.firstFrameDrawn) {
     web.firstFrameDrawn = true;
     PageFirstFrame();

@@ -5,8 +5,11 @@
 namespace ampere {
 namespace {
 
+// JavaScript inside: clang-format would split its operators.
+// clang-format off
 // A new tab with no handle back to the game's page (noopener), so the linked site cannot steer it.
 EM_JS(void, OpenTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+// clang-format on
 
 }  // namespace
 

@@ -72,9 +72,11 @@ void Tick(void* arg) {
   World& world = web.run->world();
   double start = emscripten_get_now();
   if (!web.window->PollEvents(world)) return Stop(web, 0);
-  // A scripted run steps by the fixed frame time, as the headless runner does, so the script
-  // plays the same game as on the desktop; a player's run follows the clock.
-  double dt = web.run->hasScript() ? world.frameTime() : std::min(0.1, (start - web.lastNow) / 1000.0);
+  // An automation run (a script, or a set length) steps by the fixed frame time, as the
+  // headless runner does, so it plays the same game as on the desktop whatever the machine's
+  // speed; a player's run follows the clock.
+  bool fixed = web.run->hasScript() || web.options.seconds;
+  double dt = fixed ? world.frameTime() : std::min(0.1, (start - web.lastNow) / 1000.0);
   web.lastNow = start;
   web.run->Frame(dt);
   web.window->Render(world);

@@ -1,5 +1,6 @@
 #include "engine/app/runner.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -37,7 +38,37 @@ void CollectTexts(const Object& o, Json& out) {
       out.push_back(Json::object({{"path", o.Path()}, {"text", t->text}}));
   for (auto* child : o.transform().children()) CollectTexts(child->object(), out);
 }
+
+Json ScriptSection(bool finished, const std::vector<ScriptFailure>& failures) {
+  Json list = Json::array();
+  for (auto& f : failures)
+    list.push_back(Json::object({{"line", f.line}, {"command", f.command}, {"error", f.error}}));
+  return Json::object({{"finished", finished}, {"failures", std::move(list)}});
+}
+
+double Rounded(float v) {
+  double r = std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+  return r == 0 ? 0.0 : r;  // no "-0"
+}
+
+void CollectObjects(const Object& o, const std::string& prefix, Json& out) {
+  std::string path = o.Path();
+  if (path.compare(0, prefix.size(), prefix) == 0) {
+    Vec3 p = o.transform().position();
+    out.push_back(Json::object({{"path", path},
+                                {"active", o.activeInHierarchy()},
+                                {"position", Json::array({Rounded(p.x), Rounded(p.y), Rounded(p.z)})}}));
+  }
+  for (auto* child : o.transform().children()) CollectObjects(child->object(), prefix, out);
+}
 }  // namespace
+
+Json ObjectsSection(World& world, const std::string& pathPrefix) {
+  Json out = Json::array();
+  for (Scene* s : {&world.activeScene(), &world.persistentScene()})
+    for (Object* root : s->roots()) CollectObjects(*root, pathPrefix, out);
+  return out;
+}
 
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -120,12 +151,14 @@ struct GameRun::Impl {
   RunOptions options;
   std::unique_ptr<World> world;
   std::optional<ScriptPlayer> player;
+  std::vector<ScriptFailure> badLines;
   double settle = -1;
 };
 
 GameRun::GameRun(const RunOptions& options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
 GameRun::~GameRun() = default;
 World& GameRun::world() { return *impl_->world; }
+bool GameRun::playable() const { return impl_->badLines.empty(); }
 bool GameRun::hasScript() const { return impl_->player.has_value(); }
 bool GameRun::scriptFinished() const { return impl_->player && impl_->player->finished(); }
 
@@ -167,12 +200,11 @@ bool GameRun::Start(bool windowed) {
     std::ifstream in(*options.script);
     std::stringstream text;
     text << in.rdbuf();
-    auto commands = ParseScript(text.str(), options.script->string(), error);
-    if (!commands) {
-      Log::Error(error);
-      return false;
-    }
-    impl_->player.emplace(world, std::move(*commands));
+    ParsedScript parsed = ParseScript(text.str());
+    impl_->badLines = std::move(parsed.failures);
+    for (auto& f : impl_->badLines) Log::Error(Str(options.script->string(), ":", f.line, ": ", f.error));
+    // A script with a line that cannot act is not played at all: half a script proves nothing.
+    if (impl_->badLines.empty()) impl_->player.emplace(world, std::move(parsed.commands));
   }
   return true;
 }
@@ -192,17 +224,21 @@ bool GameRun::Settled() {
 
 int GameRun::Finish(int code) {
   World& world = *impl_->world;
+  const RunOptions& options = impl_->options;
   auto& player = impl_->player;
-  if (player && player->failures() > 0) code = 1;
+  if (!playable() || (player && player->failures() > 0)) code = 1;
   world.NotifyQuit();
 
-  if (impl_->options.report) {
+  if (options.report) {
     std::string error;
     Json extra = Json::object();
-    if (player)
-      extra["script"] = Json::object({{"finished", player->finished()}, {"failures", player->failures()}});
+    if (options.script) {
+      const auto& failures = player ? player->failureList() : impl_->badLines;
+      extra["script"] = ScriptSection(player && player->finished(), failures);
+    }
+    extra["objects"] = ObjectsSection(world, options.reportObjects);
     for (auto& [key, value] : extraReport.items()) extra[key] = value;
-    if (!WriteReport(world, *impl_->options.report, extra, error)) {
+    if (!WriteReport(world, *options.report, extra, error)) {
       Log::Error(error);
       code = 1;
     }
@@ -222,9 +258,9 @@ int RunGame(const RunOptions& options) {
   auto frame = [&](double dt) { run.Frame(dt); };
 
   int code = 0;
-  if (window) {
+  if (run.playable() && window) {
     code = RunHooks::windowFrontend()(world, options, frame);
-  } else {
+  } else if (run.playable()) {
     // Headless: fixed frames. Without --seconds, run a script to its end and two seconds on,
     // or three seconds when there is no script.
     double limit = options.seconds.value_or(run.hasScript() ? 24 * 3600.0 : 3.0);

@@ -46,8 +46,9 @@ class EventSystem : public System {
   Graphic* Raycast(Vec2 screen) const;
 
   // Presses the control at `path` as a tap at its centre would: down on the next frame, up on
-  // the one after. False when there is no active interface element there.
-  bool Click(const std::string& path);
+  // the one after. Returns why it cannot (no live, interactable control there, or another
+  // element on top of it would take the press), or "" when the press is queued.
+  std::string Click(const std::string& path);
 
   // Lays the interface out (also headless: game code reads UI transforms) and routes presses.
   void FrameStart() override;

@@ -1,8 +1,11 @@
 #include "platform/vibration.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
+#include "engine/app/runner.h"
+#include "engine/core/world.h"
 #include "kits/vibration/motor.h"
 
 namespace ampere::platform {
@@ -19,12 +22,41 @@ State& S() {
 }
 
 void Record(VibrationPulse::Kind kind, int milliseconds) {
-  // Every pulse is recorded; it reaches a motor only where the platform has one.
+  // Every pulse is recorded with its game time; it reaches a motor only where the platform has one.
   milliseconds = std::max(0, milliseconds);
-  VibrationPulse pulse{kind, milliseconds, RunMotor(milliseconds)};
+  double now = World::current() ? World::current()->time() : 0;
+  VibrationPulse pulse{kind, milliseconds, RunMotor(milliseconds), now};
   std::lock_guard lock(S().mutex);
   S().pulses.push_back(pulse);
 }
+
+const char* KindName(VibrationPulse::Kind kind) {
+  switch (kind) {
+    case VibrationPulse::Kind::Pop: return "pop";
+    case VibrationPulse::Kind::Peek: return "peek";
+    case VibrationPulse::Kind::Milliseconds: break;
+  }
+  return "vibrate";
+}
+
+// The report's "vibrations": what a tester needs to see that a press, a hit or a pick-up pulsed.
+Json VibrationsSection(World&) {
+  Json out = Json::array();
+  for (const VibrationPulse& p : Vibration::Pulses())
+    out.push_back(Json::object({{"kind", KindName(p.kind)},
+                                {"milliseconds", p.milliseconds},
+                                {"time", std::round(p.time * 1000.0) / 1000.0}}));
+  return out;
+}
+
+const bool kReportHooked = [] {
+  RunHooks::AddStartup([](World&, const RunOptions&) {
+    Vibration::ClearPulses();  // a run reports its own pulses only
+    return true;
+  });
+  RunHooks::AddReportSection("vibrations", VibrationsSection);
+  return true;
+}();
 
 }  // namespace
 

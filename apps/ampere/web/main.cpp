@@ -120,6 +120,10 @@ int main(int argc, char** argv) {
     PageFinished(3);
     return 3;
   }
+  if (!web->run->playable()) {
+    Stop(*web, 1);
+    return 1;
+  }
   web->lastNow = emscripten_get_now();
   emscripten_set_main_loop_arg(Tick, web, 0, 1);
   return 0;

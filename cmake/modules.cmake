@@ -14,7 +14,15 @@ set_property(GLOBAL PROPERTY AMPERE_MODULES "")
 
 function(ampere_module name)
   cmake_parse_arguments(M "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  # Sources in a folder named web/ build only for the browser, those in desktop/ only for the
+  # desktop: the two implementations of a platform piece sit side by side.
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "(^|/)desktop/")
+  else()
+    list(FILTER sources EXCLUDE REGEX "(^|/)web/")
+  endif()
+  list(TRANSFORM sources PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
   add_library(ampere_${name} STATIC ${sources})
   target_include_directories(ampere_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   # Only the usage requirements of module dependencies (configured before this one): programs

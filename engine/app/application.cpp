@@ -1,16 +1,12 @@
 #include "engine/app/application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 
+#include "engine/app/browser.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-
-extern char** environ;
 
 namespace ampere {
 namespace {
@@ -124,14 +120,7 @@ bool Application::OpenURL(const std::string& url) {
   S().opened.push_back(url);
   Log::Info("OpenURL: " + url);
   if (S().headless) return true;
-  // The address is one argument of xdg-open: no shell ever reads it.
-  pid_t pid;
-  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-    Log::Warning("OpenURL: xdg-open is not available");
-    return false;
-  }
-  return true;
+  return OpenInBrowser(url);
 }
 
 const std::vector<std::string>& Application::openedUrls() { return S().opened; }

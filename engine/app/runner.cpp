@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/app/application.h"
@@ -148,32 +149,44 @@ bool WriteReport(World& world, const std::filesystem::path& file, const Json& ex
   return true;
 }
 
-int RunGame(const RunOptions& options) {
+struct GameRun::Impl {
+  RunOptions options;
+  std::unique_ptr<World> world;
+  std::optional<ScriptPlayer> player;
+  std::vector<ScriptFailure> badLines;
+  double settle = -1;
+};
+
+GameRun::GameRun(const RunOptions& options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
+GameRun::~GameRun() = default;
+World& GameRun::world() { return *impl_->world; }
+bool GameRun::playable() const { return impl_->badLines.empty(); }
+bool GameRun::hasScript() const { return impl_->player.has_value(); }
+bool GameRun::scriptFinished() const { return impl_->player && impl_->player->finished(); }
+
+bool GameRun::Start(bool windowed) {
+  const RunOptions& options = impl_->options;
   if (options.logLevel == "debug") Log::SetSinkLevel(LogLevel::Debug);
   if (options.logLevel == "warning") Log::SetSinkLevel(LogLevel::Warning);
   if (options.logLevel == "error") Log::SetSinkLevel(LogLevel::Error);
-
-  bool window = !options.headless && RunHooks::hasWindowFrontend() && (HasDisplay() || options.screenshot);
-  if (!options.headless && !window)
-    Log::Info(RunHooks::hasWindowFrontend() ? "no display: running headless"
-                                            : "this build has no window: running headless");
-  Application::SetHeadless(!window);
+  Application::SetHeadless(!windowed);
 
   WorldConfig config;
   config.assetDir = options.assetDir;
   config.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   config.seed = options.seed;
-  World world(config);
+  impl_->world = std::make_unique<World>(config);
+  World& world = *impl_->world;
   Log::Info(Str("data directory: ", world.dataDir().string()));
 
   std::string error;
-  if (!SceneLoader::Of(world).LoadSceneList(&error)) return 1;
+  if (!SceneLoader::Of(world).LoadSceneList(&error)) return false;
   if (SceneLoader::Of(world).sceneCount() == 0) {
     Log::Error("build.json: the scene list is empty");
-    return 1;
+    return false;
   }
   for (auto& hook : RunHooks::startups())
-    if (!hook(world, options)) return 1;
+    if (!hook(world, options)) return false;
 
   bool opened;
   if (!options.scene.empty()) {
@@ -185,63 +198,86 @@ int RunGame(const RunOptions& options) {
     opened = SceneLoader::Of(world).OpenSceneNow(world.assetDir() / SceneLoader::Of(world).sceneList()[0], 0,
                                                  &error);
   }
-  if (!opened) return 1;
+  if (!opened) return false;
 
-  std::optional<ScriptPlayer> player;
-  std::vector<ScriptFailure> badLines;
   if (options.script) {
     std::ifstream in(*options.script);
     std::stringstream text;
     text << in.rdbuf();
     ParsedScript parsed = ParseScript(text.str());
-    badLines = std::move(parsed.failures);
-    for (auto& f : badLines) Log::Error(Str(options.script->string(), ":", f.line, ": ", f.error));
+    impl_->badLines = std::move(parsed.failures);
+    for (auto& f : impl_->badLines) Log::Error(Str(options.script->string(), ":", f.line, ": ", f.error));
     // A script with a line that cannot act is not played at all: half a script proves nothing.
-    if (badLines.empty()) player.emplace(world, std::move(parsed.commands));
+    if (impl_->badLines.empty()) impl_->player.emplace(world, std::move(parsed.commands));
   }
+  return true;
+}
 
-  auto frame = [&](double dt) {
-    if (player) player->Update();
-    world.Step(dt);
-  };
+void GameRun::Frame(double dt) {
+  if (impl_->player) impl_->player->Update();
+  impl_->world->Step(dt);
+}
 
-  bool play = badLines.empty();
-  int code = play ? 0 : 1;
-  if (play && window) {
-    code = RunHooks::windowFrontend()(world, options, frame);
-  } else if (play) {
-    // Headless: fixed frames. Without --seconds, run a script to its end and two seconds on,
-    // or three seconds when there is no script.
-    double limit = options.seconds.value_or(player ? 24 * 3600.0 : 3.0);
-    double settle = -1;
-    while (!world.quitRequested() && world.unscaledTime() + 1e-9 < limit) {
-      frame(world.frameTime());
-      if (player && player->finished() && !options.seconds) {
-        if (settle < 0) settle = world.unscaledTime() + 2.0;
-        if (world.unscaledTime() >= settle) break;
-      }
-    }
-    if (player && !player->finished()) {
-      Log::Error("the script did not finish in the time given");
-      code = 1;
-    }
-  }
-  if (player && player->failures() > 0) code = 1;
+bool GameRun::Settled() {
+  // Without --seconds, a script runs to its end and two seconds on.
+  if (!scriptFinished() || impl_->options.seconds) return false;
+  World& world = *impl_->world;
+  if (impl_->settle < 0) impl_->settle = world.unscaledTime() + 2.0;
+  return world.unscaledTime() >= impl_->settle;
+}
+
+int GameRun::Finish(int code) {
+  World& world = *impl_->world;
+  const RunOptions& options = impl_->options;
+  auto& player = impl_->player;
+  if (!playable() || (player && player->failures() > 0)) code = 1;
   world.NotifyQuit();
 
   if (options.report) {
+    std::string error;
     Json extra = Json::object();
     if (options.script) {
-      const auto& failures = player ? player->failureList() : badLines;
+      const auto& failures = player ? player->failureList() : impl_->badLines;
       extra["script"] = ScriptSection(player && player->finished(), failures);
     }
     extra["objects"] = ObjectsSection(world, options.reportObjects);
+    for (auto& [key, value] : extraReport.items()) extra[key] = value;
     if (!WriteReport(world, *options.report, extra, error)) {
       Log::Error(error);
       code = 1;
     }
   }
   return code;
+}
+
+int RunGame(const RunOptions& options) {
+  bool window = !options.headless && RunHooks::hasWindowFrontend() && (HasDisplay() || options.screenshot);
+  if (!options.headless && !window)
+    Log::Info(RunHooks::hasWindowFrontend() ? "no display: running headless"
+                                            : "this build has no window: running headless");
+
+  GameRun run(options);
+  if (!run.Start(window)) return 1;
+  World& world = run.world();
+  auto frame = [&](double dt) { run.Frame(dt); };
+
+  int code = 0;
+  if (run.playable() && window) {
+    code = RunHooks::windowFrontend()(world, options, frame);
+  } else if (run.playable()) {
+    // Headless: fixed frames. Without --seconds, run a script to its end and two seconds on,
+    // or three seconds when there is no script.
+    double limit = options.seconds.value_or(run.hasScript() ? 24 * 3600.0 : 3.0);
+    while (!world.quitRequested() && world.unscaledTime() + 1e-9 < limit) {
+      frame(world.frameTime());
+      if (run.Settled()) break;
+    }
+    if (run.hasScript() && !run.scriptFinished()) {
+      Log::Error("the script did not finish in the time given");
+      code = 1;
+    }
+  }
+  return run.Finish(code);
 }
 
 }  // namespace ampere

@@ -3,6 +3,7 @@
 // frames headless (fixed frame time, optional input script, a JSON report at the end) or in
 // the window when one is available. Other modules plug in through the hooks below.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/app/run_options.h"
@@ -28,6 +29,39 @@ struct RunHooks {
   static const std::vector<Startup>& startups();
   static const std::vector<std::pair<std::string, ReportSection>>& reportSections();
   static const Frontend& windowFrontend();
+};
+
+// One run of the game, frame by frame, for front ends that hand control back after every frame
+// (a web page returns to the browser between frames). RunGame drives one to its end.
+class GameRun {
+ public:
+  explicit GameRun(const RunOptions& options);
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  // Makes the world, runs the start-up hooks, opens the first scene and reads the script.
+  // False (after logging why) when the game cannot start.
+  bool Start(bool windowed);
+  // One frame of `dt` seconds: the script's input first, then the world's step.
+  void Frame(double dt);
+  // True once the script has finished and two more seconds have run (never with --seconds).
+  bool Settled();
+  // Quit notices and the report (with `extraReport`'s members added); returns the exit code,
+  // `code` unless the script failed or the report could not be written.
+  int Finish(int code);
+
+  // False when a line of the script cannot act: such a script is not played at all, and the
+  // run ends at once with exit code 1.
+  bool playable() const;
+  bool hasScript() const;
+  bool scriptFinished() const;
+  World& world();
+  Json extraReport = Json::object();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // Returns the process exit code: 0, or 1 when the game could not start or a script failed.

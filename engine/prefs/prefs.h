@@ -57,6 +57,9 @@ class PrefStore {
   const std::filesystem::path& file() const;
   bool healthy() const;  // false while the file cannot be written
   bool pending() const;  // true while some writes are not committed yet
+  // How many commits have reached the file: a web page copies the file to the browser's storage
+  // after a frame that changed it.
+  unsigned long long commitCount() const;
 
   // A number no other store of this process has: tells a reopened store from the one before
   // it, even at the same address.

@@ -146,6 +146,7 @@ struct PrefStore::Impl {
   bool loaded = false;
   bool reportedUnread = false;
   mutable std::set<std::string> warnedKeys;  // keys whose unreadable value was reported already
+  unsigned long long commits = 0;
   std::chrono::steady_clock::time_point lastFailedCommit{};
 
   ~Impl() { Close(); }
@@ -423,6 +424,7 @@ struct PrefStore::Impl {
     pending.clear();
     pendingDeleteAll = false;
     healthy = true;
+    ++commits;
     return true;
   }
 
@@ -545,6 +547,11 @@ std::vector<PrefEntry> PrefStore::All() const {
 }
 
 const std::filesystem::path& PrefStore::file() const { return impl_->file; }
+unsigned long long PrefStore::commitCount() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->commits;
+}
+
 unsigned long long PrefStore::serial() const { return impl_->serial; }
 
 bool PrefStore::healthy() const {

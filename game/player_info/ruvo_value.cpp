@@ -1,19 +1,21 @@
 #include "game/player_info/ruvo_value.h"
 
-#include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace Korrin::ZelkPlugins {
 namespace {
 
 // A float as the shortest decimal that reads back as it, so 1.99f is written 1.99.
+// (The fewest significant digits that read back; float to_chars is missing from some libc++.)
 double FloatToDouble(float f) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, f);
-  if (ec != std::errc()) return f;
-  *end = '\0';
-  return std::strtod(buf, nullptr);
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+    if (std::strtof(buf, nullptr) == f) return std::strtod(buf, nullptr);
+  }
+  return f;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/app/runner.h"
 #include "engine/core/world.h"
+#include "kits/vibration/motor.h"
 
 namespace ampere::platform {
 namespace {
@@ -21,10 +22,10 @@ State& S() {
 }
 
 void Record(VibrationPulse::Kind kind, int milliseconds) {
-  // Desktop builds have no motor: the pulse is only recorded. A phone build's back end would
-  // drive the device here.
+  // Every pulse is recorded with its game time; it reaches a motor only where the platform has one.
+  milliseconds = std::max(0, milliseconds);
   double now = World::current() ? World::current()->time() : 0;
-  VibrationPulse pulse{kind, std::max(0, milliseconds), Vibration::isMobilePlatform(), now};
+  VibrationPulse pulse{kind, milliseconds, RunMotor(milliseconds), now};
   std::lock_guard lock(S().mutex);
   S().pulses.push_back(pulse);
 }
@@ -59,13 +60,7 @@ const bool kReportHooked = [] {
 
 }  // namespace
 
-bool Vibration::isMobilePlatform() {
-#if defined(__ANDROID__)
-  return true;
-#else
-  return false;
-#endif
-}
+bool Vibration::isMobilePlatform() { return HasMotor(); }
 
 void Vibration::Init() {
   std::lock_guard lock(S().mutex);

@@ -239,6 +239,48 @@ TEST(Runner, ScriptFailuresAreReportedWithTheirLines) {
   }
 }
 
+// A front end that owns the loop (the web page) steps a GameRun itself: the script plays, the
+// run settles two seconds after it, and the report carries the front end's own members.
+TEST(Runner, AGameRunSteppedByItsCallerPlaysTheScriptAndReports) {
+  TempDir dir;
+  auto script = dir.path() / "play.txt";
+  std::ofstream(script) << "tap 540 960\nwait 0.5\n";
+  RunOptions o;
+  o.assetDir = Fixtures();
+  o.dataDir = dir.path() / "data";
+  o.script = script;
+  o.report = dir.path() / "report.json";
+  GameRun run(o);
+  ASSERT_TRUE(run.Start(false));
+  ASSERT_TRUE(run.hasScript());
+  int frames = 0;
+  while (!run.Settled() && frames < 10000) {
+    run.Frame(run.world().frameTime());
+    ++frames;
+  }
+  EXPECT_TRUE(run.scriptFinished());
+  run.extraReport["web"] = Json::object({{"frames", frames}});
+  EXPECT_EQ(run.Finish(0), 0);
+  Json r = Json::parse(std::ifstream(*o.report));
+  EXPECT_EQ(r["prefs"]["taps"], 1);
+  EXPECT_EQ(r["web"]["frames"], frames);
+  EXPECT_EQ(r["script"]["failures"], Json::array());
+
+  // The same run played by the headless runner stops on the same frame.
+  std::filesystem::remove_all(o.dataDir);
+  o.headless = true;
+  EXPECT_EQ(RunGame(o), 0);
+  EXPECT_EQ(Json::parse(std::ifstream(*o.report))["frames"], frames);
+  o.headless = false;
+
+  // A click on a control that is not there fails the run, whatever the front end says.
+  std::ofstream(script) << "click Nowhere/Button\n";
+  GameRun failing(o);
+  ASSERT_TRUE(failing.Start(false));
+  for (int i = 0; i < 10 && !failing.scriptFinished(); ++i) failing.Frame(failing.world().frameTime());
+  EXPECT_EQ(failing.Finish(0), 1);
+}
+
 TEST(Runner, ABrokenSceneListOrSceneFailsClearly) {
   TempDir dir;
   std::filesystem::create_directories(dir.path() / "assets/scenes");

@@ -295,6 +295,29 @@ TEST_F(PrefStoreTest, UnwritableLocationKeepsValuesAndReportsEveryFailedCommit) 
   EXPECT_EQ(reopened.GetInt("coins"), 500);
 }
 
+// The web page copies the store to the browser's storage after each frame whose commit reached
+// the file: frames without writes, and commits that failed, must not count.
+TEST_F(PrefStoreTest, CommitCountFollowsOnlyWritesThatReachedTheFile) {
+  PrefStore store(file());
+  auto before = store.commitCount();
+  store.EndFrame();
+  EXPECT_EQ(store.commitCount(), before) << "a frame without writes commits nothing";
+  store.SetInt("level", 3);
+  store.SetString("name", "x");
+  store.EndFrame();
+  EXPECT_EQ(store.commitCount(), before + 1) << "one frame's writes are one commit";
+  store.DeleteKey("name");
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(store.commitCount(), before + 2);
+
+  std::ofstream(dir_ / "plainfile") << "x";
+  PrefStore unwritable(dir_ / "plainfile" / "prefs.db");
+  unwritable.SetInt("coins", 500);
+  EXPECT_FALSE(unwritable.Save());
+  unwritable.EndFrame();
+  EXPECT_EQ(unwritable.commitCount(), 0u);
+}
+
 TEST_F(PrefStoreTest, FacadeUsesTheCurrentStore) {
   PrefStore::SetCurrent(nullptr);
   EXPECT_EQ(Prefs::GetInt("level", 1), 1);

@@ -249,7 +249,7 @@ void LocalNotificationManager::LoadLockedFireTimes() {
     auto ticks = ParseInt64(value);
     if (!ticks) continue;
     auto it = std::find_if(_lockedFireTimes.begin(), _lockedFireTimes.end(),
-                           [&](auto& e) { return e.first == identifier; });
+                           [&id = identifier](auto& e) { return e.first == id; });
     if (it != _lockedFireTimes.end())
       it->second = DateTime(*ticks);
     else
@@ -295,7 +295,7 @@ void LocalNotificationManager::LogAnalytics(const std::string& eventType,
                                             const AnalyticsParams& extraParams) {
   AnalyticsParams params{{"eventType", eventType}};
   for (auto& [key, value] : extraParams) {
-    auto it = std::find_if(params.begin(), params.end(), [&](auto& p) { return p.first == key; });
+    auto it = std::find_if(params.begin(), params.end(), [&k = key](auto& p) { return p.first == k; });
     if (it != params.end())
       it->second = value;
     else

@@ -1,5 +1,6 @@
 // Frame time of a busy scene drawn at 1080 x 1920: 200 lit meshes, 100 particles, a line and a
-// HUD (text, images, a button, a slider). Run: SDL_VIDEODRIVER=offscreen render-bench
+// HUD (text, images, a button, a slider), with the sun's shadows off (/0) and on (/1).
+// Run: SDL_VIDEODRIVER=offscreen render-bench, or under xvfb-run beside the peer (scripts/bench).
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/light.h"
 #include "engine/render/window.h"
 
 namespace ampere {
@@ -86,6 +88,7 @@ void BM_BusyFrame1080x1920(benchmark::State& state) {
     state.SkipWithError("no GL context");
     return;
   }
+  for (Light* sun : s.world->FindObjectsOfType<Light>()) sun->shadows = state.range(0) != 0;
   for (auto _ : state) {
     s.world->Step(s.world->frameTime());
     s.window->Render(*s.world);
@@ -95,7 +98,12 @@ void BM_BusyFrame1080x1920(benchmark::State& state) {
   state.counters["particles"] = s.window->renderer().stats().particles;
   state.counters["draw_calls"] = s.window->renderer().stats().drawCalls;
 }
-BENCHMARK(BM_BusyFrame1080x1920)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_BusyFrame1080x1920)
+    ->ArgName("shadows")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 void BM_BusyFrameLogicOnly(benchmark::State& state) {
   Setup& s = Shared();

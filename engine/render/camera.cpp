@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/render_lists.h"
 #include "engine/serialize/fields.h"
 
 namespace ampere {
@@ -18,32 +19,23 @@ struct EnumNames<CameraClear> {
                                                                    {"Nothing", CameraClear::Nothing}};
 };
 
-namespace {
-
-// Live cameras of every world, in the order they became live.
-std::vector<Camera*>& LiveCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
-
-}  // namespace
-
 Camera* Camera::main() {
   World* w = World::current();
   if (!w) return nullptr;
-  Camera* best = nullptr;
-  for (Camera* c : LiveCameras())
-    if (c->object().world() == w && c->CompareTag("MainCamera") && !c->object().destroying() &&
-        (!best || c->sequence() < best->sequence()))
-      best = c;
-  return best;
+  auto* lists = w->GetSystem<RenderLists>();
+  if (!lists) return nullptr;
+  // The list is in creation order: the first match is the oldest.
+  for (Camera* c : lists->cameras.items())
+    if (c->CompareTag("MainCamera") && !c->object().destroying()) return c;
+  return nullptr;
 }
 
-void Camera::OnLive() { LiveCameras().push_back(this); }
+void Camera::OnLive() {
+  if (auto* lists = RenderLists::Of(*this)) lists->cameras.Add(this);
+}
 
 void Camera::OnNotLive() {
-  auto& v = LiveCameras();
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  if (auto* lists = RenderLists::Of(*this)) lists->cameras.Remove(this);
 }
 
 int Camera::pixelWidth() const {

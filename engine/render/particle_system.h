@@ -132,6 +132,8 @@ class ParticleSystems : public System {
   void AfterUpdate(float dt) override;
   void Add(ParticleSystem* ps);
   void Remove(ParticleSystem* ps);
+  // Live systems in creation order.
+  const std::vector<ParticleSystem*>& live() const { return live_; }
 
  private:
   std::vector<ParticleSystem*> live_;

@@ -52,7 +52,7 @@ float Camera::aspect() const { return static_cast<float>(pixelWidth()) / std::ma
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   Vec3 local = transform().InverseTransformDirection(world - transform().position());
-  float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * math::kDeg2Rad * 0.5f);
+  float halfH = viewHalfHeight();
   float halfW = halfH * aspect();
   Vec2 ndc = orthographic ? Vec2{local.x / halfW, local.y / halfH}
                           : (std::fabs(local.z) > 1e-6f
@@ -62,7 +62,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
-  float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * math::kDeg2Rad * 0.5f);
+  float halfH = viewHalfHeight();
   float halfW = halfH * aspect();
   Vec2 ndc{v.x * 2 - 1, v.y * 2 - 1};
   Vec3 local = orthographic ? Vec3{ndc.x * halfW, ndc.y * halfH, v.z}
@@ -95,18 +95,24 @@ Mat4 Camera::viewMatrix() const {
   return glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(pose);
 }
 
-Mat4 Camera::projectionMatrix() const {
+float Camera::viewHalfHeight() const {
+  float h = orthographic ? orthographicSize : std::tan(fieldOfView * math::kDeg2Rad * 0.5f);
   float a = aspect();
-  if (orthographic)
-    return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
-                      nearClipPlane, farClipPlane);
-  return glm::perspective(fieldOfView * math::kDeg2Rad, a, nearClipPlane, farClipPlane);
+  if (fitWidthAspect > 0 && a > 0 && a < fitWidthAspect) h *= fitWidthAspect / a;
+  return h;
+}
+
+Mat4 Camera::projectionMatrix() const {
+  float a = aspect(), h = viewHalfHeight();
+  if (orthographic) return glm::ortho(-h * a, h * a, -h, h, nearClipPlane, farClipPlane);
+  return glm::perspective(2 * std::atan(h), a, nearClipPlane, farClipPlane);
 }
 
 void Camera::Visit(Fields& f) {
   f("fieldOfView", fieldOfView)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)(
       "orthographic", orthographic)("orthographicSize", orthographicSize);
   f("depth", depth)("clearFlags", clearFlags)("backgroundColor", backgroundColor);
+  f("fitWidthAspect", fitWidthAspect);
   if (!f.reading()) return;
   if (!(fieldOfView > 0 && fieldOfView < 180))
     ThrowFieldError(f.FieldPath("fieldOfView"), "must be between 0 and 180 degrees");

@@ -21,6 +21,9 @@ class Camera : public Component {
   float depth = 0;
   CameraClear clearFlags = CameraClear::SolidColor;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+  // On screens narrower than this width / height, the view widens so that it still shows as
+  // much across as it would at this aspect (portrait games keep their board in frame). 0: off.
+  float fitWidthAspect = 0;
 
   // The first live camera tagged "MainCamera" in the current world, or null.
   static Camera* main();
@@ -43,6 +46,8 @@ class Camera : public Component {
   // For drawing: world to GL eye space (looking down -z), and GL clip space.
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix() const;
+  // Half the view's height: at unit distance (perspective) or in world units (orthographic).
+  float viewHalfHeight() const;
 
   void Visit(Fields& f) override;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_pop.h"
 
+#include "engine/core/world.h"
 #include "engine/serialize/fields.h"
 #include "engine/ui/rect_transform.h"
 
@@ -10,6 +11,11 @@ struct EnumNames<UiPopKind> {
   static constexpr std::pair<const char*, UiPopKind> values[] = {
       {"Pop", UiPopKind::Pop}, {"SlideTop", UiPopKind::SlideTop}, {"SlideBottom", UiPopKind::SlideBottom}};
 };
+
+void UiPop::OnLive() {
+  World* w = object().world();
+  startedAt_ = w ? w->unscaledTime() : -1;
+}
 
 bool UiPop::Motion(double now, UiMotion& out) {
   if (startedAt_ < 0) startedAt_ = now;

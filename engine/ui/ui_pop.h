@@ -19,10 +19,10 @@ class UiPop : public Component, public UiMotionSource {
   void Visit(Fields& f) override;
 
  protected:
-  void OnLive() override { startedAt_ = -1; }
+  void OnLive() override;
 
  private:
-  double startedAt_ = -1;  // set on the first frame drawn after becoming active
+  double startedAt_ = -1;  // real time when it became active
 };
 
 }  // namespace ampere

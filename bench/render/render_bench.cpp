@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
@@ -104,6 +105,47 @@ BENCHMARK(BM_BusyFrame1080x1920)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);
+
+// A shipped level as the player sees it at the start: board, phone, charger, props, HUD, with
+// its own light and shadows.
+struct LevelSetup {
+  std::unique_ptr<World> world;
+  bool ok = false;
+  LevelSetup() {
+    Setup& s = Shared();
+    if (!s.ok) return;
+    WorldConfig config;
+    config.dataDir = std::filesystem::temp_directory_path() / "ampere-render-bench";
+    std::filesystem::remove_all(config.dataDir);
+    std::filesystem::create_directories(config.dataDir);
+    world = std::make_unique<World>(config);
+    std::string error;
+    if (!world->LoadSceneList(&error) || !world->OpenSceneNow(world->assetDir() / "scenes/Level3.json",
+                                                              world->BuildIndexOf("Level3"), &error)) {
+      std::fprintf(stderr, "render-bench: %s\n", error.c_str());
+      return;
+    }
+    world->StepFrames(60);  // the HUD has slid in
+    ok = true;
+  }
+};
+
+void BM_LevelFrame1080x1920(benchmark::State& state) {
+  static LevelSetup level;
+  Setup& s = Shared();
+  if (!level.ok) {
+    state.SkipWithError("no GL context or no level");
+    return;
+  }
+  for (auto _ : state) {
+    level.world->Step(level.world->frameTime());
+    s.window->Render(*level.world);
+    glFinish();
+  }
+  state.counters["meshes"] = s.window->renderer().stats().meshes;
+  state.counters["draw_calls"] = s.window->renderer().stats().drawCalls;
+}
+BENCHMARK(BM_LevelFrame1080x1920)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_BusyFrameLogicOnly(benchmark::State& state) {
   Setup& s = Shared();

@@ -47,18 +47,22 @@ void GlRenderer::Render(World& world, int width, int height) {
   // Positions of the pointer, cameras and canvases all refer to what is drawn.
   world.input().SetScreenSize(width, height);
   if (++r.frame % 300 == 0) r.gpu.Collect();
+  const RenderLists* lists = world.GetSystem<RenderLists>();
+  std::vector<Camera*> cameras;
+  if (lists) cameras = lists->cameras.items();
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // The shadow map first: it draws into its own target.
+  if (!cameras.empty()) r.scene.Prepare(*lists, MainLightOf(*lists), r.gpu, stats_);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  glClearColor(0.08f, 0.08f, 0.1f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A first camera that clears the whole screen spares clearing it twice.
+  if (cameras.empty() || cameras.front()->clearFlags != CameraClear::SolidColor) {
+    glClearColor(0.08f, 0.08f, 0.1f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 
-  if (const RenderLists* lists = world.GetSystem<RenderLists>()) {
-    std::vector<Camera*> cameras = lists->cameras.items();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (!cameras.empty()) r.scene.Prepare(*lists, MainLightOf(*lists), r.gpu, stats_);
-    glViewport(0, 0, width, height);
+  if (lists) {
     const ParticleSystems* particles = world.GetSystem<ParticleSystems>();
     for (Camera* cam : cameras) {
       if (cam->clearFlags == CameraClear::SolidColor) {

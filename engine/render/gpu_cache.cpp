@@ -89,7 +89,7 @@ GLuint GpuCache::TextureOf(const std::shared_ptr<Texture>& tex) {
   bool pow2 = (t->width() & (t->width() - 1)) == 0 && (t->height() & (t->height() - 1)) == 0;
   if (t->linearFilter && pow2) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  t->linearFilter ? (pow2 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
+                  t->linearFilter ? (pow2 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR) : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->linearFilter ? GL_LINEAR : GL_NEAREST);
   GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

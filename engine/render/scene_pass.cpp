@@ -297,7 +297,20 @@ void ScenePass::Draw(const Camera& cam, const RenderLists& lists, const Particle
     DrawBatch(b, false);
     ++stats.drawCalls;
   };
-  for (const Batch& b : opaque_) drawLit(b);
+  // Nearest runs first, so that hidden pixels behind them are skipped by the depth test
+  // instead of being shaded and then covered (the board's floor hides its tray).
+  std::vector<std::pair<float, const Batch*>> order;
+  order.reserve(opaque_.size());
+  for (const Batch& b : opaque_) {
+    float nearest = 1e30f;
+    for (int i = b.first; i < b.first + b.count; ++i) {
+      const float* m = instances_[static_cast<size_t>(i)].model;
+      nearest = std::min(nearest, glm::dot(Vec3(m[12], m[13], m[14]) - eye, forward));
+    }
+    order.push_back({nearest, &b});
+  }
+  std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [d, b] : order) drawLit(*b);
   glBindVertexArray(0);
   glFrontFace(GL_CCW);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/world.h"
 #include "engine/render/flat_geometry.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/particle_system.h"
@@ -110,14 +111,15 @@ void DrawUi(World& world, int width, int height, GpuCache& gpu, RenderStats& sta
       for (Vec2 t : img->FilledTriangles())
         batch.push_back({place(m, mo, {rect.x + t.x * rect.width, rect.y + t.y * rect.height}), t, col});
     } else if (auto* text = dynamic_cast<Text*>(item.component)) {
-      if (text->color.a * item.alpha * mo.alpha <= 0 || text->text.empty()) continue;
+      std::string shown = text->DrawnText(world.unscaledTime());
+      if (text->color.a * item.alpha * mo.alpha <= 0 || shown.empty()) continue;
       const Font& font = text->fontOrDefault();
       if (!font.atlas) continue;
       use(gpu.TextureOf(font.atlas), item);
       const Mat4& m = text->transform().localToWorld();
       Vec4 col = ToVec4(text->color);
       col.a *= item.alpha * mo.alpha;
-      for (const GlyphQuad& q : text->LayoutQuads()) {
+      for (const GlyphQuad& q : text->LayoutQuadsOf(shown)) {
         FlatVertex va{place(m, mo, q.min), q.uvMin, col},
             vb{place(m, mo, {q.max.x, q.min.y}), {q.uvMax.x, q.uvMin.y}, col},
             vc{place(m, mo, q.max), q.uvMax, col},

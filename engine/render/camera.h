@@ -24,6 +24,10 @@ class Camera : public Component {
   // On screens narrower than this width / height, the view widens so that it still shows as
   // much across as it would at this aspect (portrait games keep their board in frame). 0: off.
   float fitWidthAspect = 0;
+  // Drawn after the interface, inside `screenRect` (x, y, width, height in pixels, bottom-left
+  // origin): a 3D picture inside a screen, such as a shop's preview. A UiViewport keeps it placed.
+  bool overUi = false;
+  Vec4 screenRect{0, 0, 0, 0};
 
   // The first live camera tagged "MainCamera" in the current world, or null.
   static Camera* main();

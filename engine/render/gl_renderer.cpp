@@ -57,30 +57,44 @@ void GlRenderer::Render(World& world, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   // A first camera that clears the whole screen spares clearing it twice.
-  if (cameras.empty() || cameras.front()->clearFlags != CameraClear::SolidColor) {
+  auto firstOnScreen = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->overUi; });
+  if (firstOnScreen == cameras.end() || (*firstOnScreen)->clearFlags != CameraClear::SolidColor) {
     glClearColor(0.08f, 0.08f, 0.1f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
-  if (lists) {
-    const ParticleSystems* particles = world.GetSystem<ParticleSystems>();
-    for (Camera* cam : cameras) {
-      if (cam->clearFlags == CameraClear::SolidColor) {
-        const Color& bg = cam->backgroundColor;
-        glClearColor(bg.r, bg.g, bg.b, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      } else if (cam->clearFlags == CameraClear::Depth) {
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-      }
-      r.scene.Draw(*cam, *lists, particles, r.gpu, width, height, stats_);
+  const ParticleSystems* particles = world.GetSystem<ParticleSystems>();
+  auto drawCamera = [&](Camera* cam) {
+    if (cam->clearFlags == CameraClear::SolidColor) {
+      const Color& bg = cam->backgroundColor;
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam->clearFlags == CameraClear::Depth) {
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
     }
-  }
+    r.scene.Draw(*cam, *lists, particles, r.gpu, stats_);
+  };
+  for (Camera* cam : cameras)
+    if (!cam->overUi) drawCamera(cam);
 
   // The interface: screen pixels, bottom-left origin, drawn in order over everything.
   LayoutUi(world);
   DrawUi(world, width, height, r.gpu, stats_);
+
+  // Cameras drawn over the interface (a 3D picture inside a screen), each in its rectangle.
+  for (Camera* cam : cameras) {
+    if (!cam->overUi || cam->screenRect.z <= 0 || cam->screenRect.w <= 0) continue;
+    auto x = static_cast<GLint>(cam->screenRect.x), y = static_cast<GLint>(cam->screenRect.y);
+    auto w = static_cast<GLsizei>(cam->screenRect.z), h = static_cast<GLsizei>(cam->screenRect.w);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    drawCamera(cam);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glViewport(0, 0, width, height);
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) {

@@ -249,8 +249,7 @@ void ScenePass::DrawBatch(const Batch& b, bool shadowPass) {
 }
 
 void ScenePass::Draw(const Camera& cam, const RenderLists& lists, const ParticleSystems* particles,
-                     GpuCache& gpu, int width, int height, RenderStats& stats) {
-  glViewport(0, 0, width, height);
+                     GpuCache& gpu, RenderStats& stats) {
   Mat4 vp = cam.projectionMatrix() * cam.viewMatrix();
   Vec3 eye = cam.transform().position();
   Vec3 forward = cam.transform().forward();

@@ -40,9 +40,10 @@ class ScenePass {
   bool Init(std::string* error);
   // Gathers this frame's instances and renders the shadow map (once for every camera).
   void Prepare(const RenderLists& lists, const SceneLight& light, GpuCache& gpu, RenderStats& stats);
-  // Draws through one camera into the bound framebuffer (already cleared as the camera says).
+  // Draws through one camera into the bound framebuffer's viewport (already cleared as the
+  // camera says).
   void Draw(const Camera& cam, const RenderLists& lists, const ParticleSystems* particles, GpuCache& gpu,
-            int width, int height, RenderStats& stats);
+            RenderStats& stats);
 
   static constexpr int kShadowSize = 1024;
 

@@ -86,9 +86,13 @@ TEST(LevelLook, PhoneChargerBoardAndHudAreWhereAPlayerLooksOnEveryScreenShape) {
 
     // The phone (dark body) and the charger (mint plug) where the camera puts them.
     float r = p.w / 30.0f;
-    Vec3 phone = cam->WorldToScreenPoint(w.Find("Mover/Phone")->transform().position());
+    Object* phoneObject = w.Find("Mover/Phone");
+    Object* chargerObject = w.Find("Charger");
+    ASSERT_NE(phoneObject, nullptr);
+    ASSERT_NE(chargerObject, nullptr);
+    Vec3 phone = cam->WorldToScreenPoint(phoneObject->transform().position());
     EXPECT_GT(p.Count({phone.x - r, phone.y - r, 2 * r, 2 * r}, Dark), r * r) << "phone";
-    Vec3 charger = cam->WorldToScreenPoint(w.Find("Charger/Plug")->transform().position());
+    Vec3 charger = cam->WorldToScreenPoint(chargerObject->transform().position());
     EXPECT_GT(p.Count({charger.x - r, charger.y - r, 2 * r, 2 * r}, Mint), r * r) << "charger";
     if (const char* out = std::getenv("AMPERE_LOOK_PNG"))
       WritePng(std::string(out) + "-" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png",

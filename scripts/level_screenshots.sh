@@ -1,6 +1,7 @@
 #!/bin/sh
-# Pictures of a reflected-path level as a player sees it: aiming, the win panel and the fail
-# panel, taken by the game itself at a set moment of its input script.
+# Pictures of the game as a player sees it: the menu, levels while aiming, the win panel and the
+# fail panel, taken by the game itself at a set moment of its input script; then the contact
+# sheet of every level's start (scripts/contact_sheet).
 # Usage: scripts/level_screenshots.sh [build dir] (default build/release)
 set -e
 cd "$(dirname "$0")/.."
@@ -13,7 +14,11 @@ shot() {  # scene script seconds file
     --script "$2" --screenshot "$out/$4" --at "$3" >/dev/null 2>&1
   rm -rf "$data"
 }
+shot MainMenu /dev/null 0.6 menu.png
 shot Level3 scripts/screenshots/aim.txt 1.2 level3-aiming.png
+shot Level6 scripts/screenshots/aim.txt 1.2 level6-poles.png
+shot Level8 scripts/screenshots/aim.txt 1.2 level8-watermelon.png
 shot Level3 assets/levels/Level3.win.txt 6.5 level3-win-panel.png
 shot Level3 assets/levels/Level3.lose.txt 4 level3-fail-panel.png
 shot Level7 assets/levels/Level7.win.txt 2.2 level7-stage-pad.png
+scripts/contact_sheet "${1:-build/release}"

@@ -1,14 +1,17 @@
 // Frame time of a busy scene drawn at 1080 x 1920: 200 lit meshes, 100 particles, a line and a
-// HUD (text, images, a button, a slider). Run: SDL_VIDEODRIVER=offscreen render-bench
+// HUD (text, images, a button, a slider), with the sun's shadows off (/0) and on (/1).
+// Run: SDL_VIDEODRIVER=offscreen render-bench, or under xvfb-run beside the peer (scripts/bench).
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/light.h"
 #include "engine/render/window.h"
 #include "engine/serialize/scene_loader.h"
 
@@ -87,6 +90,7 @@ void BM_BusyFrame1080x1920(benchmark::State& state) {
     state.SkipWithError("no GL context");
     return;
   }
+  for (Light* sun : s.world->FindObjectsOfType<Light>()) sun->shadows = state.range(0) != 0;
   for (auto _ : state) {
     s.world->Step(s.world->frameTime());
     s.window->Render(*s.world);
@@ -96,7 +100,53 @@ void BM_BusyFrame1080x1920(benchmark::State& state) {
   state.counters["particles"] = s.window->renderer().stats().particles;
   state.counters["draw_calls"] = s.window->renderer().stats().drawCalls;
 }
-BENCHMARK(BM_BusyFrame1080x1920)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_BusyFrame1080x1920)
+    ->ArgName("shadows")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
+
+// A shipped level as the player sees it at the start: board, phone, charger, props, HUD, with
+// its own light and shadows.
+struct LevelSetup {
+  std::unique_ptr<World> world;
+  bool ok = false;
+  LevelSetup() {
+    Setup& s = Shared();
+    if (!s.ok) return;
+    WorldConfig config;
+    config.dataDir = std::filesystem::temp_directory_path() / "ampere-render-bench";
+    std::filesystem::remove_all(config.dataDir);
+    std::filesystem::create_directories(config.dataDir);
+    world = std::make_unique<World>(config);
+    std::string error;
+    if (!world->LoadSceneList(&error) || !world->OpenSceneNow(world->assetDir() / "scenes/Level3.json",
+                                                              world->BuildIndexOf("Level3"), &error)) {
+      std::fprintf(stderr, "render-bench: %s\n", error.c_str());
+      return;
+    }
+    world->StepFrames(60);  // the HUD has slid in
+    ok = true;
+  }
+};
+
+void BM_LevelFrame1080x1920(benchmark::State& state) {
+  static LevelSetup level;
+  Setup& s = Shared();
+  if (!level.ok) {
+    state.SkipWithError("no GL context or no level");
+    return;
+  }
+  for (auto _ : state) {
+    level.world->Step(level.world->frameTime());
+    s.window->Render(*level.world);
+    glFinish();
+  }
+  state.counters["meshes"] = s.window->renderer().stats().meshes;
+  state.counters["draw_calls"] = s.window->renderer().stats().drawCalls;
+}
+BENCHMARK(BM_LevelFrame1080x1920)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_BusyFrameLogicOnly(benchmark::State& state) {
   Setup& s = Shared();

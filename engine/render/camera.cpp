@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/render_lists.h"
 #include "engine/serialize/fields.h"
 
 namespace ampere {
@@ -18,32 +19,23 @@ struct EnumNames<CameraClear> {
                                                                    {"Nothing", CameraClear::Nothing}};
 };
 
-namespace {
-
-// Live cameras of every world, in the order they became live.
-std::vector<Camera*>& LiveCameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
-
-}  // namespace
-
 Camera* Camera::main() {
   World* w = World::current();
   if (!w) return nullptr;
-  Camera* best = nullptr;
-  for (Camera* c : LiveCameras())
-    if (c->object().world() == w && c->CompareTag("MainCamera") && !c->object().destroying() &&
-        (!best || c->sequence() < best->sequence()))
-      best = c;
-  return best;
+  auto* lists = w->GetSystem<RenderLists>();
+  if (!lists) return nullptr;
+  // The list is in creation order: the first match is the oldest.
+  for (Camera* c : lists->cameras.items())
+    if (c->CompareTag("MainCamera") && !c->object().destroying()) return c;
+  return nullptr;
 }
 
-void Camera::OnLive() { LiveCameras().push_back(this); }
+void Camera::OnLive() {
+  if (auto* lists = RenderLists::Of(*this)) lists->cameras.Add(this);
+}
 
 void Camera::OnNotLive() {
-  auto& v = LiveCameras();
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  if (auto* lists = RenderLists::Of(*this)) lists->cameras.Remove(this);
 }
 
 int Camera::pixelWidth() const {
@@ -63,7 +55,7 @@ float Camera::aspect() const {
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   Vec3 local = transform().InverseTransformDirection(world - transform().position());
-  float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * math::kDeg2Rad * 0.5f);
+  float halfH = viewHalfHeight();
   float halfW = halfH * aspect();
   Vec2 ndc = orthographic ? Vec2{local.x / halfW, local.y / halfH}
                           : (std::fabs(local.z) > 1e-6f
@@ -73,7 +65,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
-  float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * math::kDeg2Rad * 0.5f);
+  float halfH = viewHalfHeight();
   float halfW = halfH * aspect();
   Vec2 ndc{v.x * 2 - 1, v.y * 2 - 1};
   Vec3 local = orthographic ? Vec3{ndc.x * halfW, ndc.y * halfH, v.z}
@@ -106,18 +98,24 @@ Mat4 Camera::viewMatrix() const {
   return glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(pose);
 }
 
-Mat4 Camera::projectionMatrix() const {
+float Camera::viewHalfHeight() const {
+  float h = orthographic ? orthographicSize : std::tan(fieldOfView * math::kDeg2Rad * 0.5f);
   float a = aspect();
-  if (orthographic)
-    return glm::ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
-                      nearClipPlane, farClipPlane);
-  return glm::perspective(fieldOfView * math::kDeg2Rad, a, nearClipPlane, farClipPlane);
+  if (fitWidthAspect > 0 && a > 0 && a < fitWidthAspect) h *= fitWidthAspect / a;
+  return h;
+}
+
+Mat4 Camera::projectionMatrix() const {
+  float a = aspect(), h = viewHalfHeight();
+  if (orthographic) return glm::ortho(-h * a, h * a, -h, h, nearClipPlane, farClipPlane);
+  return glm::perspective(2 * std::atan(h), a, nearClipPlane, farClipPlane);
 }
 
 void Camera::Visit(Fields& f) {
   f("fieldOfView", fieldOfView)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)(
       "orthographic", orthographic)("orthographicSize", orthographicSize);
   f("depth", depth)("clearFlags", clearFlags)("backgroundColor", backgroundColor)("overUi", overUi);
+  f("fitWidthAspect", fitWidthAspect);
   if (!f.reading()) return;
   if (!(fieldOfView > 0 && fieldOfView < 180))
     ThrowFieldError(f.FieldPath("fieldOfView"), "must be between 0 and 180 degrees");

@@ -21,6 +21,9 @@ class Camera : public Component {
   float depth = 0;
   CameraClear clearFlags = CameraClear::SolidColor;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+  // On screens narrower than this width / height, the view widens so that it still shows as
+  // much across as it would at this aspect (portrait games keep their board in frame). 0: off.
+  float fitWidthAspect = 0;
   // Drawn after the interface, inside `screenRect` (x, y, width, height in pixels, bottom-left
   // origin): a 3D picture inside a screen, such as a shop's preview. A UiViewport keeps it placed.
   bool overUi = false;
@@ -47,6 +50,8 @@ class Camera : public Component {
   // For drawing: world to GL eye space (looking down -z), and GL clip space.
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix() const;
+  // Half the view's height: at unit distance (perspective) or in world units (orthographic).
+  float viewHalfHeight() const;
 
   void Visit(Fields& f) override;
 

@@ -1,6 +1,7 @@
 #include "engine/render/line_renderer.h"
 
 #include "engine/core/log.h"
+#include "engine/render/render_lists.h"
 #include "engine/serialize/fields.h"
 
 namespace ampere {
@@ -34,6 +35,14 @@ void LineRenderer::Visit(Fields& f) {
   Renderer::Visit(f);
   f("positions", positions_)("startWidth", startWidth)("endWidth", endWidth)("startColor", startColor);
   f("endColor", endColor)("useWorldSpace", useWorldSpace)("loop", loop);
+}
+
+void LineRenderer::OnLive() {
+  if (auto* lists = RenderLists::Of(*this)) lists->lines.Add(this);
+}
+
+void LineRenderer::OnNotLive() {
+  if (auto* lists = RenderLists::Of(*this)) lists->lines.Remove(this);
 }
 
 AMPERE_COMPONENT(LineRenderer);

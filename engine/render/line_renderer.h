@@ -26,6 +26,11 @@ class LineRenderer : public Renderer {
 
   void Visit(Fields& f) override;
 
+ protected:
+  void OnLive() override;
+  void OnNotLive() override;
+  void OnFree() override { OnNotLive(); }
+
  private:
   std::vector<Vec3> positions_;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/core/log.h"
+#include "engine/render/render_lists.h"
 #include "engine/serialize/fields.h"
 
 namespace ampere {
@@ -39,6 +40,14 @@ void MeshRenderer::Visit(Fields& f) {
       }
     }
   }
+}
+
+void MeshRenderer::OnLive() {
+  if (auto* lists = RenderLists::Of(*this)) lists->meshes.Add(this);
+}
+
+void MeshRenderer::OnNotLive() {
+  if (auto* lists = RenderLists::Of(*this)) lists->meshes.Remove(this);
 }
 
 AMPERE_COMPONENT(MeshRenderer);

@@ -18,6 +18,11 @@ class MeshRenderer : public Renderer {
 
   void Visit(Fields& f) override;
 
+ protected:
+  void OnLive() override;
+  void OnNotLive() override;
+  void OnFree() override { OnNotLive(); }
+
  private:
   std::string meshName_ = "box";
   std::shared_ptr<Mesh> mesh_ = Mesh::Primitive("box");

@@ -135,6 +135,8 @@ class ParticleSystems : public System {
   void Run(Phase, float dt) override;
   void Add(ParticleSystem* ps);
   void Remove(ParticleSystem* ps);
+  // Live systems in creation order.
+  const std::vector<ParticleSystem*>& live() const { return live_; }
 
  private:
   std::vector<ParticleSystem*> live_;

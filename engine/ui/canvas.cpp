@@ -5,33 +5,26 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/render_lists.h"
 #include "engine/serialize/fields.h"
 #include "engine/ui/rect_transform.h"
 
 namespace ampere {
 
-namespace {
-// Live canvases of every world (few; kept so that layout does not scan every object).
-std::vector<Canvas*>& Live() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
-}
-}  // namespace
-
 void Canvas::OnLive() {
-  auto& v = Live();
-  if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+  if (auto* lists = RenderLists::Of(*this)) lists->canvases.Add(this);
 }
 
 void Canvas::OnNotLive() {
-  auto& v = Live();
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  if (auto* lists = RenderLists::Of(*this)) lists->canvases.Remove(this);
 }
 
 std::vector<Canvas*> Canvas::RootsOf(const World& world) {
   std::vector<Canvas*> roots;
-  for (Canvas* c : Live())
-    if (c->object().world() == &world && c->isRootCanvas() && !c->object().destroying()) roots.push_back(c);
+  auto* lists = world.GetSystem<RenderLists>();
+  if (!lists) return roots;
+  for (Canvas* c : lists->canvases.items())
+    if (c->isRootCanvas() && !c->object().destroying()) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
     return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                               : a->sequence() < b->sequence();

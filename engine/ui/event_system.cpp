@@ -21,9 +21,14 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-void Collect(Object& o, Canvas* canvas, bool clipped, Rect clip, float alpha, bool blocks,
-             std::vector<UiDrawItem>& out) {
+void Collect(Object& o, Canvas* canvas, bool clipped, Rect clip, float alpha, bool blocks, UiMotion motion,
+             double now, std::vector<UiDrawItem>& out) {
   if (!o.activeInHierarchy()) return;
+  for (auto& c : o.components())
+    if (auto* m = dynamic_cast<UiMotionSource*>(c.get()); m && c->isActiveAndEnabled()) {
+      UiMotion own;
+      if (m->Motion(now, own)) motion = own.Then(motion);
+    }
   for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
     if (g->isActiveAndEnabled()) {
       alpha *= math::Clamp01(g->alpha);
@@ -38,10 +43,10 @@ void Collect(Object& o, Canvas* canvas, bool clipped, Rect clip, float alpha, bo
   for (auto& c : o.components()) {
     if (!c->isActiveAndEnabled()) continue;
     if (dynamic_cast<Graphic*>(c.get()) || dynamic_cast<ParticleSystem*>(c.get()))
-      out.push_back({c.get(), canvas, clipped, clip, alpha, blocks});
+      out.push_back({c.get(), canvas, clipped, clip, alpha, blocks, motion});
   }
   for (Transform* child : o.transform().children())
-    Collect(child->object(), canvas, clipped, clip, alpha, blocks, out);
+    Collect(child->object(), canvas, clipped, clip, alpha, blocks, motion, now, out);
 }
 
 std::vector<Canvas*> RootCanvases(World& world) { return Canvas::RootsOf(world); }
@@ -62,12 +67,14 @@ void LayoutUi(World& world) {
 
 std::vector<UiDrawItem> CollectUi(World& world) {
   std::vector<UiDrawItem> out;
-  for (Canvas* c : RootCanvases(world)) Collect(c->object(), c, false, {}, 1, true, out);
+  for (Canvas* c : RootCanvases(world))
+    Collect(c->object(), c, false, {}, 1, true, {}, world.unscaledTime(), out);
   // Particles simulated in interface coordinates but placed outside any canvas: on top.
-  for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>())
-    if (ps->isActiveAndEnabled() && ps->simulationSpace == SimulationSpace::UI &&
-        !ps->object().GetComponentInParent<Canvas>())
-      out.push_back({ps, nullptr, false, {}, 1, true});
+  auto* systems = world.GetSystem<ParticleSystems>();
+  if (systems)
+    for (ParticleSystem* ps : systems->live())
+      if (ps->simulationSpace == SimulationSpace::UI && !ps->object().GetComponentInParent<Canvas>())
+        out.push_back({ps, nullptr, false, {}, 1, true});
   return out;
 }
 

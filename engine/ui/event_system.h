@@ -10,6 +10,7 @@
 #include "engine/core/system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/ui_motion.h"
 
 namespace ampere {
 
@@ -25,6 +26,7 @@ struct UiDrawItem {
   Rect clip;
   float alpha = 1;             // from canvas groups
   bool blocksRaycasts = true;  // from canvas groups
+  UiMotion motion;             // how it is drawn away from its place (presses, pops)
 };
 std::vector<UiDrawItem> CollectUi(World& world);
 // Lays out every canvas of the world (anchors to transforms).

@@ -46,7 +46,7 @@ class Font {
   static std::shared_ptr<Font> LoadAsset(const std::filesystem::path& file, const std::string& path,
                                          std::string& error);
   static constexpr const char* kAssetKind = "font";
-  static constexpr const char* kDefaultPath = "fonts/DejaVuSans-Bold.ttf";
+  static constexpr const char* kDefaultPath = "fonts/Comfortaa-Bold.ttf";
   // The default font (logged once and empty when its file is missing).
   static std::shared_ptr<Font> Default();
   static std::shared_ptr<Font> StandIn() { return Default(); }

@@ -75,7 +75,8 @@ std::vector<Vec2> Image::FilledTriangles() const {
 void Image::Visit(Fields& f) {
   Graphic::Visit(f);
   f("sprite", sprite)("fillAmount", fillAmount)("fillMethod", fillMethod)("fillOrigin", fillOrigin);
-  f("fillClockwise", fillClockwise)("preserveAspect", preserveAspect);
+  f("fillClockwise", fillClockwise)("preserveAspect", preserveAspect)("sliceBorder", sliceBorder);
+  f("sliceScale", sliceScale);
   if (f.reading()) fillAmount = math::Clamp01(fillAmount);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A UI image: a sprite (a texture; plain white when none) tinted by its colour, drawn whole or
 // filled in part: horizontally, vertically or radially (clockwise from the top by default).
+// A sprite with a slice border is nine-sliced: its corners keep their size (sliceBorder sprite
+// pixels times sliceScale, in reference pixels), its edges and middle stretch to the rectangle.
 #include <memory>
 
 #include "engine/render/texture.h"
@@ -21,6 +23,12 @@ class Image : public Graphic {
   bool fillClockwise = true;
   bool preserveAspect = false;
   AssetRef<Texture> sprite;
+  Vec4 sliceBorder{0, 0, 0, 0};  // left, bottom, right, top, in sprite pixels
+  float sliceScale = 1;
+
+  bool sliced() const {
+    return sprite && (sliceBorder.x > 0 || sliceBorder.y > 0 || sliceBorder.z > 0 || sliceBorder.w > 0);
+  }
 
   void SetFillAmount(float amount) { fillAmount = math::Clamp01(amount); }
   static void Describe(TypeBuilder<Image>& type) { type.Op("SetFillAmount", &Image::SetFillAmount); }

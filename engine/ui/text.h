@@ -31,6 +31,7 @@ class Text : public Graphic {
   bool wrap = true;
   bool bestFit = false;  // shrink (down to minSize) until the text fits its rectangle
   float minSize = 10;
+  bool tickNumbers = false;  // a number that changes counts up (or down) to its new value when drawn
 
   void SetText(const std::string& value) { text = value; }
   static void Describe(TypeBuilder<Text>& type) { type.Op("SetText", &Text::SetText); }
@@ -38,7 +39,16 @@ class Text : public Graphic {
   // The glyph quads in the element's own space (its rectangle around the pivot) and the font
   // size used (smaller than fontSize when best fit shrank it).
   std::vector<GlyphQuad> LayoutQuads(float* usedSize = nullptr) const;
+  std::vector<GlyphQuad> LayoutQuadsOf(const std::string& shown, float* usedSize = nullptr) const;
+  // What is drawn at real time `now`: the text, or while a number ticks, the number on its way.
+  // Game code and tests always see the text itself.
+  std::string DrawnText(double now);
   void Visit(Fields& f) override;
+
+ private:
+  std::string seen_;
+  long long from_ = 0, to_ = 0;
+  double changedAt_ = -1;
 };
 
 }  // namespace ampere

@@ -414,3 +414,55 @@ TEST(UiEvents, CanvasGroupsStopInteractionOrLetPressesThrough) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+// What the interface shows while things move: a pressed button squashed and springing back, a
+// panel popping in, a counter ticking up; while the elements themselves stay where they are.
+TEST(UiMotion, PressSquashesPopGrowsAndCountersTickWithoutMovingAnything) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Go", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]}, {"type": "Image"},
+                                  {"type": "Button"}]},
+    {"name": "Panel", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [600, 600]},
+                                                     {"type": "Image"}, {"type": "UiPop"}]},
+    {"name": "Coins", "components": [{"type": "RectTransform", "anchoredPosition": [0, 600]}, {"type": "Text", "text": "0", "tickNumbers": true}]}
+  ]}]})"));
+  w.StepFrames(1);
+  auto motionOf = [&](const std::string& path) {
+    for (const UiDrawItem& item : CollectUi(w.world()))
+      if (&item.component->object() == w.Find(path)) return item.motion;
+    return UiMotion{-1};
+  };
+  Rect before = w.Get<RectTransform>("Canvas/Go")->screenRect();
+  w.Down(540, 960);
+  w.StepFrames(1);
+  EXPECT_NEAR(motionOf("Canvas/Go").scale, 0.92f, 1e-4) << "squashed while held";
+  EXPECT_EQ(w.Get<RectTransform>("Canvas/Go")->screenRect(), before) << "presses and layout see it in place";
+  w.Up();
+  w.StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(motionOf("Canvas/Go").scale, 1) << "back at rest";
+
+  w.Find("Canvas/Panel")->SetActive(true);
+  w.StepFrames(1);
+  UiMotion start = motionOf("Canvas/Panel");
+  EXPECT_LT(start.scale, 0.75f);
+  EXPECT_LT(start.alpha, 1);
+  w.StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(motionOf("Canvas/Panel").scale, 1);
+
+  Text* coins = w.Get<Text>("Canvas/Coins");
+  EXPECT_EQ(coins->DrawnText(w->unscaledTime()), "0");
+  coins->SetText("500");
+  double t0 = w->unscaledTime();
+  EXPECT_EQ(coins->DrawnText(t0), "0") << "the next frame drawn starts the count from the old value";
+  long long mid = std::stoll(coins->DrawnText(t0 + 0.2));
+  EXPECT_GT(mid, 0);
+  EXPECT_LT(mid, 500);
+  EXPECT_EQ(coins->DrawnText(t0 + 0.7), "500");
+  EXPECT_EQ(coins->text, "500") << "game code reads the real value at once";
+}
+
+}  // namespace
+}  // namespace ampere::testing

@@ -1,0 +1,373 @@
+#include "engine/render/scene_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <tuple>
+#include <type_traits>
+
+#include "engine/render/camera.h"
+#include "engine/render/flat_geometry.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_lists.h"
+
+namespace ampere {
+
+namespace {
+
+// The shaders' gamma: 2.
+float ToLinear(float c) { return c * c; }
+Vec3 ToLinear(const Color& c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b)}; }
+
+bool IsTransparent(const Material& m) { return m.transparent || m.color.a < 1; }
+
+}  // namespace
+
+SceneLight MainLightOf(const RenderLists& lists) {
+  SceneLight s;
+  for (Light* l : lists.lights.items()) {
+    if (l->type != LightType::Directional) continue;
+    s.toLight = -l->transform().forward();
+    s.color = ToLinear(l->color) * l->intensity;
+    s.sky = ToLinear(l->ambientColor);
+    s.ground = l->groundColor.r < 0 ? s.sky : ToLinear(l->groundColor);
+    s.shadows = l->shadows;
+    s.shadowStrength = math::Clamp01(l->shadowStrength);
+    s.rim = std::max(0.0f, l->rimStrength);
+    break;
+  }
+  return s;
+}
+
+ScenePass::~ScenePass() {
+  if (program_) glDeleteProgram(program_);
+  if (shadowProgram_) glDeleteProgram(shadowProgram_);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+}
+
+bool ScenePass::Init(std::string* error) {
+  program_ = gl::Link(gl::kMeshVs, gl::kMeshFs, error);
+  if (!program_) return false;
+  shadowProgram_ = gl::Link(gl::kShadowVs, gl::kShadowFs, error);
+  if (!shadowProgram_) return false;
+  GLuint p = program_;
+  uViewProj_ = glGetUniformLocation(p, "uViewProj");
+  uShadowMatrix_ = glGetUniformLocation(p, "uShadowMatrix");
+  uBase_ = glGetUniformLocation(p, "uBase");
+  uEmissionMap_ = glGetUniformLocation(p, "uEmissionMap");
+  uShadowMap_ = glGetUniformLocation(p, "uShadowMap");
+  uToLight_ = glGetUniformLocation(p, "uToLight");
+  uLightColor_ = glGetUniformLocation(p, "uLightColor");
+  uSky_ = glGetUniformLocation(p, "uSky");
+  uGround_ = glGetUniformLocation(p, "uGround");
+  uEye_ = glGetUniformLocation(p, "uEye");
+  uLit_ = glGetUniformLocation(p, "uLit");
+  uUseEmission_ = glGetUniformLocation(p, "uUseEmission");
+  uShadowOn_ = glGetUniformLocation(p, "uShadowOn");
+  uShadowStrength_ = glGetUniformLocation(p, "uShadowStrength");
+  uRim_ = glGetUniformLocation(p, "uRim");
+  uShadowTexel_ = glGetUniformLocation(p, "uShadowTexel");
+  sViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
+  glGenBuffers(1, &instanceVbo_);
+
+  // The shadow map: depth only, compared in the shader with filtering for soft edges.
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    // Drawing still works, without shadows.
+    glDeleteFramebuffers(1, &shadowFbo_);
+    shadowFbo_ = 0;
+  }
+  return true;
+}
+
+void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCache& gpu,
+                        RenderStats& stats) {
+  light_ = light;
+  instances_.clear();
+  opaque_.clear();
+  transparent_.clear();
+  transparentCentres_.clear();
+
+  // Opaque renderers sorted by what a draw call shares, so that each run is one call.
+  struct Entry {
+    std::tuple<uint64_t, GLuint, GLuint, bool, bool, bool> key;
+    MeshRenderer* renderer;
+    GpuCache::GpuMesh* mesh;
+  };
+  std::vector<Entry> opaque;
+  std::vector<Entry> transparent;
+  opaque.reserve(lists.meshes.items().size());
+  for (MeshRenderer* mr : lists.meshes.items()) {
+    if (!mr->mesh()) continue;
+    const Material& mat = mr->material();
+    GpuCache::GpuMesh& g = gpu.Upload(mr->mesh());
+    bool emission = mat.emissionEnabled();
+    bool mirrored = glm::determinant(glm::mat3(mr->transform().localToWorld())) < 0;
+    Entry e{{mr->mesh()->id(), gpu.TextureOf(mat.mainTexture.asset),
+             emission ? gpu.TextureOf(mat.emissionMap.asset) : 0u, mat.lit, emission, mirrored},
+            mr,
+            &g};
+    (IsTransparent(mat) ? transparent : opaque).push_back(e);
+  }
+  std::stable_sort(opaque.begin(), opaque.end(),
+                   [](const Entry& a, const Entry& b) { return a.key < b.key; });
+
+  auto addInstance = [&](MeshRenderer* mr) {
+    const Material& mat = mr->material();
+    const Mat4& model = mr->transform().localToWorld();
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    Instance in{};
+    std::copy_n(&model[0][0], 16, in.model);
+    std::copy_n(&normal[0][0], 9, in.normal);
+    in.color[0] = mat.color.r, in.color[1] = mat.color.g, in.color[2] = mat.color.b,
+    in.color[3] = mat.color.a;
+    in.uvTransform[0] = mat.mainTextureScale.x, in.uvTransform[1] = mat.mainTextureScale.y;
+    in.uvTransform[2] = mat.mainTextureOffset.x, in.uvTransform[3] = mat.mainTextureOffset.y;
+    in.emission[0] = mat.emissionColor.r, in.emission[1] = mat.emissionColor.g,
+    in.emission[2] = mat.emissionColor.b;
+    instances_.push_back(in);
+  };
+  for (const Entry& e : opaque) {
+    auto [meshId, base, emissionMap, lit, emission, mirrored] = e.key;
+    if (opaque_.empty() || opaque_.back().mesh != e.mesh || opaque_.back().base != base ||
+        opaque_.back().emissionMap != emissionMap || opaque_.back().lit != lit ||
+        opaque_.back().emission != emission || opaque_.back().mirrored != mirrored)
+      opaque_.push_back(
+          {e.mesh, base, emissionMap, lit, emission, mirrored, static_cast<int>(instances_.size()), 0});
+    ++opaque_.back().count;
+    addInstance(e.renderer);
+  }
+  for (const Entry& e : transparent) {
+    auto [meshId, base, emissionMap, lit, emission, mirrored] = e.key;
+    transparent_.push_back(
+        {e.mesh, base, emissionMap, lit, emission, mirrored, static_cast<int>(instances_.size()), 1});
+    transparentCentres_.push_back(e.renderer->transform().position());
+    addInstance(e.renderer);
+  }
+  stats.meshes += static_cast<int>(instances_.size());
+
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  size_t bytes = instances_.size() * sizeof(Instance);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+
+  // The shadow map, fitted in the sun's view around every opaque mesh's bounds.
+  shadowReady_ = false;
+  if (!light.shadows || !shadowFbo_ || opaque.empty()) return;
+  Vec3 up = std::abs(light.toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  Mat4 view = glm::lookAt(Vec3(0), -light.toLight, up);
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (const Entry& e : opaque) {
+    Mat4 m = view * e.renderer->transform().localToWorld();
+    for (int c = 0; c < 8; ++c) {
+      Vec3 local((c & 1) ? e.mesh->boundsMax.x : e.mesh->boundsMin.x,
+                 (c & 2) ? e.mesh->boundsMax.y : e.mesh->boundsMin.y,
+                 (c & 4) ? e.mesh->boundsMax.z : e.mesh->boundsMin.z);
+      Vec3 p(m * Vec4(local, 1));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  float margin = 0.05f * std::max(hi.x - lo.x, hi.y - lo.y) + 0.01f;
+  Mat4 proj =
+      glm::ortho(lo.x - margin, hi.x + margin, lo.y - margin, hi.y + margin, -hi.z - margin, -lo.z + margin);
+  Mat4 lightViewProj = proj * view;
+  // Clip space to texture space, and a small depth bias against acne.
+  Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f, 0.5f, 0.5f - 0.0015f)) * glm::scale(Mat4(1), Vec3(0.5f));
+  shadowMatrix_ = bias * lightViewProj;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  // Back faces only: fewer triangles, and the lit front faces do not shadow themselves.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  glUseProgram(shadowProgram_);
+  glUniformMatrix4fv(sViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
+  for (const Batch& b : opaque_) {
+    DrawBatch(b, true);
+    ++stats.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowReady_ = true;
+}
+
+void ScenePass::DrawBatch(const Batch& b, bool shadowPass) {
+  glBindVertexArray(b.mesh->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizei stride = sizeof(Instance);
+  const size_t at = static_cast<size_t>(b.first) * sizeof(Instance);
+  auto attrib = [&](GLuint loc, GLint size, size_t offset) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(at + offset));
+    glVertexAttribDivisor(loc, 1);
+  };
+  for (GLuint c = 0; c < 4; ++c) attrib(gl::kModel + c, 4, offsetof(Instance, model) + c * 16);
+  if (!shadowPass) {
+    for (GLuint c = 0; c < 3; ++c) attrib(gl::kNormalMat + c, 3, offsetof(Instance, normal) + c * 12);
+    attrib(gl::kColor, 4, offsetof(Instance, color));
+    attrib(gl::kUvTransform, 4, offsetof(Instance, uvTransform));
+    attrib(gl::kEmission, 4, offsetof(Instance, emission));
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
+}
+
+void ScenePass::Draw(const Camera& cam, const RenderLists& lists, const ParticleSystems* particles,
+                     GpuCache& gpu, RenderStats& stats) {
+  Mat4 vp = cam.projectionMatrix() * cam.viewMatrix();
+  Vec3 eye = cam.transform().position();
+  Vec3 forward = cam.transform().forward();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, &vp[0][0]);
+  glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, &shadowMatrix_[0][0]);
+  glUniform3fv(uToLight_, 1, &light_.toLight.x);
+  glUniform3fv(uLightColor_, 1, &light_.color.x);
+  glUniform3fv(uSky_, 1, &light_.sky.x);
+  glUniform3fv(uGround_, 1, &light_.ground.x);
+  glUniform3fv(uEye_, 1, &eye.x);
+  glUniform1f(uShadowOn_, shadowReady_ ? 1.0f : 0.0f);
+  glUniform1f(uShadowStrength_, light_.shadowStrength);
+  glUniform1f(uRim_, light_.rim);
+  glUniform2f(uShadowTexel_, 1.0f / kShadowSize, 1.0f / kShadowSize);
+  glUniform1i(uBase_, 0);
+  glUniform1i(uEmissionMap_, 1);
+  glUniform1i(uShadowMap_, 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  GLuint white = gpu.TextureOf(nullptr);
+  GLuint boundBase = 0, boundEmission = 0;
+  int lit = -1, emission = -1, mirrored = -1;
+  auto drawLit = [&](const Batch& b) {
+    if (b.base != boundBase) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, boundBase = b.base);
+    }
+    GLuint em = b.emission ? b.emissionMap : white;
+    if (em != boundEmission) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, boundEmission = em);
+    }
+    if (lit != b.lit) glUniform1f(uLit_, (lit = b.lit) ? 1.0f : 0.0f);
+    if (emission != b.emission) glUniform1f(uUseEmission_, (emission = b.emission) ? 1.0f : 0.0f);
+    if (mirrored != b.mirrored) glFrontFace((mirrored = b.mirrored) ? GL_CW : GL_CCW);
+    DrawBatch(b, false);
+    ++stats.drawCalls;
+  };
+  // Nearest runs first, so that hidden pixels behind them are skipped by the depth test
+  // instead of being shaded and then covered (the board's floor hides its tray).
+  std::vector<std::pair<float, const Batch*>> order;
+  order.reserve(opaque_.size());
+  for (const Batch& b : opaque_) {
+    float nearest = 1e30f;
+    for (int i = b.first; i < b.first + b.count; ++i) {
+      const float* m = instances_[static_cast<size_t>(i)].model;
+      nearest = std::min(nearest, glm::dot(Vec3(m[12], m[13], m[14]) - eye, forward));
+    }
+    order.push_back({nearest, &b});
+  }
+  std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [d, b] : order) drawLit(*b);
+  glBindVertexArray(0);
+  glFrontFace(GL_CCW);
+
+  // Lines, opaque unless their colour says otherwise: one call per texture.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  std::vector<FlatVertex> verts;
+  auto flatByTexture = [&](const auto& items, auto textureOf, auto vertices) {
+    using Item = std::decay_t<decltype(items[0])>;
+    std::vector<std::pair<GLuint, Item>> sorted;
+    for (auto* item : items) sorted.push_back({gpu.TextureOf(textureOf(item)), item});
+    std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < sorted.size();) {
+      verts.clear();
+      size_t j = i;
+      for (; j < sorted.size() && sorted[j].first == sorted[i].first; ++j) vertices(sorted[j].second);
+      gpu.DrawFlat(verts, sorted[i].first, vp, stats);
+      i = j;
+    }
+  };
+  flatByTexture(
+      lists.lines.items(), [](LineRenderer* l) { return l->material().mainTexture.asset; },
+      [&](LineRenderer* l) { LineVertices(*l, eye, cam.orthographic, forward, verts); });
+
+  // Transparent meshes far to near, then particles, without writing depth.
+  if (!transparent_.empty()) {
+    std::vector<size_t> order(transparent_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return glm::dot(transparentCentres_[a] - eye, forward) >
+             glm::dot(transparentCentres_[b] - eye, forward);
+    });
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(program_);
+    for (size_t i : order) drawLit(transparent_[i]);
+    glBindVertexArray(0);
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+  }
+  glDepthMask(GL_FALSE);
+  if (particles) {
+    std::vector<ParticleSystem*> world;
+    for (ParticleSystem* ps : particles->live())
+      if (!ps->drawnWithUi()) {
+        world.push_back(ps);
+        stats.particles += ps->particleCount();
+      }
+    Vec3 right = cam.transform().right(), up = cam.transform().up();
+    flatByTexture(
+        world,
+        [](ParticleSystem* ps) {
+          return ps->material().mainTexture.asset ? ps->material().mainTexture.asset : Texture::SoftDot();
+        },
+        [&](ParticleSystem* ps) { ParticleVertices(*ps, right, up, verts); });
+  }
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace ampere

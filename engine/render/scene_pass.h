@@ -1,0 +1,84 @@
+#pragma once
+// The 3D part of a frame: meshes sorted by mesh and material and drawn instanced (one draw call
+// per run of the same mesh, textures and switches), the sun's soft shadow map fitted around
+// what casts and receives, lines and particles batched by texture, transparent meshes far to
+// near. Reads the world's render lists; changes nothing in the world.
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/gpu_cache.h"
+
+namespace ampere {
+
+class Camera;
+class MeshRenderer;
+class ParticleSystems;
+class RenderLists;
+struct RenderStats;
+
+// The main light and the ambient around it, as the shaders take them (linear colours).
+struct SceneLight {
+  Vec3 toLight = glm::normalize(Vec3(0.3f, 1, -0.5f));
+  Vec3 color{0.8f};
+  Vec3 sky{0.15f, 0.16f, 0.2f};
+  Vec3 ground{0.15f, 0.16f, 0.2f};
+  bool shadows = true;
+  float shadowStrength = 0.6f;
+  float rim = 0;
+};
+SceneLight MainLightOf(const RenderLists& lists);
+
+class ScenePass {
+ public:
+  ScenePass() = default;
+  ~ScenePass();
+  ScenePass(const ScenePass&) = delete;
+  ScenePass& operator=(const ScenePass&) = delete;
+
+  bool Init(std::string* error);
+  // Gathers this frame's instances and renders the shadow map (once for every camera).
+  void Prepare(const RenderLists& lists, const SceneLight& light, GpuCache& gpu, RenderStats& stats);
+  // Draws through one camera into the bound framebuffer's viewport (already cleared as the
+  // camera says).
+  void Draw(const Camera& cam, const RenderLists& lists, const ParticleSystems* particles, GpuCache& gpu,
+            RenderStats& stats);
+
+  static constexpr int kShadowSize = 1024;
+
+ private:
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float uvTransform[4];
+    float emission[4];
+  };
+  struct Batch {
+    GpuCache::GpuMesh* mesh;
+    GLuint base, emissionMap;
+    bool lit, emission, mirrored;
+    int first, count;
+  };
+  void DrawBatch(const Batch& b, bool shadowPass);
+
+  GLuint program_ = 0, shadowProgram_ = 0;
+  GLint uViewProj_ = -1, uShadowMatrix_ = -1, uBase_ = -1, uEmissionMap_ = -1, uShadowMap_ = -1,
+        uToLight_ = -1, uLightColor_ = -1, uSky_ = -1, uGround_ = -1, uEye_ = -1, uLit_ = -1,
+        uUseEmission_ = -1, uShadowOn_ = -1, uShadowStrength_ = -1, uRim_ = -1, uShadowTexel_ = -1,
+        sViewProj_ = -1;
+  GLuint instanceVbo_ = 0;
+  size_t instanceCapacity_ = 0;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+
+  std::vector<Instance> instances_;
+  std::vector<Batch> opaque_;
+  std::vector<Batch> transparent_;  // one instance each, in list order
+  std::vector<Vec3> transparentCentres_;
+  SceneLight light_;
+  bool shadowReady_ = false;
+  Mat4 shadowMatrix_{1};
+};
+
+}  // namespace ampere

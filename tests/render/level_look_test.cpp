@@ -1,0 +1,104 @@
+// What a player sees of a shipped level on screens of three shapes: the HUD's level text at the
+// top and readable, the phone and the charger on screen in their own colours, the whole board
+// below the HUD, and a picture that is neither blank nor one flat colour.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/rect_transform.h"
+#include "tests/support/test_world.h"
+
+namespace ampere::testing {
+namespace {
+
+struct Pixels {
+  int w, h;
+  std::vector<uint8_t> px;
+  const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4]; }  // y up
+  template <class F>
+  int Count(Rect r, F pred) const {
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(h, static_cast<int>(r.max().y)); ++y)
+      for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(w, static_cast<int>(r.max().x)); ++x)
+        if (pred(at(x, y))) ++n;
+    return n;
+  }
+};
+
+bool Dark(const uint8_t* p) { return p[0] + p[1] + p[2] < 3 * 90; }
+bool White(const uint8_t* p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; }
+bool Mint(const uint8_t* p) { return p[1] > 140 && p[1] > p[0] + 50 && p[1] > p[2] + 10; }
+bool Cream(const uint8_t* p) { return p[0] > 200 && p[1] > 190 && p[2] > 150 && p[0] > p[2] + 10; }
+bool Sky(const uint8_t* p) { return p[2] > 200 && p[2] > p[0] + 80; }
+
+struct Screen {
+  const char* name;
+  int width, height;  // small enough for any virtual screen; the shapes are what matter
+};
+
+TEST(LevelLook, PhoneChargerBoardAndHudAreWhereAPlayerLooksOnEveryScreenShape) {
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const Screen screens[] = {{"9:16", 540, 960}, {"9:19.5", 432, 936}, {"3:4", 720, 960}};
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.name);
+    TestWorld w;
+    ASSERT_TRUE(w.OpenSceneFile("scenes/Level1.json"));
+    std::string error;
+    auto window = Window::Open({s.width, s.height, "level look", true, false}, &error);
+    ASSERT_NE(window, nullptr) << error;
+    w.StepSeconds(1);  // the HUD has slid in
+    window->Render(w.world());
+    Pixels p{window->drawableWidth(), window->drawableHeight(), {}};
+    p.px = GlRenderer::ReadPixels(p.w, p.h);
+    Rect all{0, 0, static_cast<float>(p.w), static_cast<float>(p.h)};
+    float area = all.width * all.height;
+
+    // Neither blank nor flat: sky around, a cream board taking a good part of the screen.
+    EXPECT_GT(p.Count(all, Cream), area * 0.25f) << "the board's floor";
+    EXPECT_GT(p.Count(all, Sky), area * 0.05f) << "the sky around the board";
+    EXPECT_LT(p.Count(all, Sky), area * 0.6f);
+
+    // The level text: in the top eighth, inside the screen, white glyphs on its pill.
+    Rect level = w.Get<RectTransform>("Canvas/HUD/LevelShow/LevelText")->screenRect();
+    EXPECT_GT(level.y, p.h * 7 / 8.0f);
+    EXPECT_LE(level.max().y, p.h);
+    EXPECT_GE(level.x, 0);
+    EXPECT_LE(level.max().x, p.w);
+    int glyphs = p.Count(level, White);
+    EXPECT_GT(glyphs, level.width * level.height * 0.02f) << "LEVEL text drawn";
+    EXPECT_LT(glyphs, level.width * level.height * 0.5f);
+
+    // The whole board below the HUD and inside the screen.
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    float hudBottom = w.Get<RectTransform>("Canvas/HUD/Progress")->screenRect().y;
+    for (float x : {-3.8f, 3.8f})
+      for (float z : {-6.3f, 6.3f}) {
+        Vec3 c = cam->WorldToScreenPoint({x, -4.4f, z});
+        EXPECT_GE(c.x, 0) << x << "," << z;
+        EXPECT_LE(c.x, p.w) << x << "," << z;
+        EXPECT_GE(c.y, 0) << x << "," << z;
+        EXPECT_LT(c.y, hudBottom) << "board corner " << x << "," << z << " under the HUD";
+      }
+
+    // The phone (dark body) and the charger (mint plug) where the camera puts them.
+    float r = p.w / 30.0f;
+    Object* phoneObject = w.Find("Mover/Phone");
+    Object* chargerObject = w.Find("Charger");
+    ASSERT_NE(phoneObject, nullptr);
+    ASSERT_NE(chargerObject, nullptr);
+    Vec3 phone = cam->WorldToScreenPoint(phoneObject->transform().position());
+    EXPECT_GT(p.Count({phone.x - r, phone.y - r, 2 * r, 2 * r}, Dark), r * r) << "phone";
+    Vec3 charger = cam->WorldToScreenPoint(chargerObject->transform().position());
+    EXPECT_GT(p.Count({charger.x - r, charger.y - r, 2 * r, 2 * r}, Mint), r * r) << "charger";
+    if (const char* out = std::getenv("AMPERE_LOOK_PNG"))
+      WritePng(std::string(out) + "-" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png",
+               p.w, p.h, p.px);
+  }
+}
+
+}  // namespace
+}  // namespace ampere::testing

@@ -7,6 +7,8 @@
 #include "engine/serialize/fields.h"
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/player.h"
+#include "game/phone_levels/required_refs.h"
+#include "game/phone_levels/slide_phone_control.h"
 #include "game/settings/vibration_manager.h"
 #include "platform/tween.h"
 
@@ -26,8 +28,9 @@ void ChargerPin::Visit(Fields& f) {
   f("sleepGirl", sleepGirl)("sittingGirl", sittingGirl)("targetRotation", targetRotation);
   f("childRotation", childRotation)("finalPositon", finalPositon)("winEffect", winEffect)("time", time);
   f("isParentRb", isParentRb)("isFlipLevel", isFlipLevel)("notUsingRotation", notUsingRotation);
-  f("useChildRotation", useChildRotation)("isSlideLevel", isSlideLevel)("chargerStarparent",
-                                                                        chargerStarparent);
+  f("useChildRotation", useChildRotation)("isSlideLevel", isSlideLevel)("sP", sP);
+  f("chargerStarparent", chargerStarparent);
+  RequireField(f, "sP", [this] { return isSlideLevel && !sP; });
   f("wireHotMats", wireHotMats)("wireStarMats", wireStarMats)("wireMesh", wireMesh);
   f("CutRopeLevel", CutRopeLevel)("YPos", YPos)("connectAudio", connectAudio);
 }
@@ -95,6 +98,7 @@ void ChargerPin::PlayerReached(Collider& other) {
   if (!CutRopeLevel) player = Player::instance.get();
   Player* p = player.get();
   if (isSlideLevel) {
+    if (SlidePhoneControl* slider = sP.get(); slider && slider->Rb) slider->Rb->SetIsKinematic(true);
     ChargePhone(&other.object());
   } else {
     Transform* parent = other.transform().parent();

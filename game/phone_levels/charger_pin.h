@@ -14,6 +14,7 @@
 namespace ampere::game {
 
 class Player;
+class SlidePhoneControl;
 
 class ChargerPin : public Behaviour {
  public:
@@ -30,6 +31,7 @@ class ChargerPin : public Behaviour {
   bool useChildRotation = false;
   Ref<Player> player;
   bool isSlideLevel = false;
+  Ref<SlidePhoneControl> sP;
   Ref<Transform> chargerStarparent;
   std::vector<AssetRef<Material>> wireHotMats;
   std::vector<AssetRef<Material>> wireStarMats;

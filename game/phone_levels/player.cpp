@@ -7,6 +7,7 @@
 #include "engine/serialize/fields.h"
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/movement.h"
+#include "game/phone_levels/trajectory_script.h"
 #include "game/settings/sound_manager.h"
 #include "game/settings/vibration_manager.h"
 
@@ -57,6 +58,7 @@ void Player::Awake() {
 
 void Player::Start() {
   rb = object().GetComponent<Rigidbody>();
+  trajectoryScript = TrajectoryScript::Instance.get();
   hasShield = false;
 }
 
@@ -90,6 +92,10 @@ void Player::OnTriggerEnter(Collider& other) {
       StartRoutine(Break());
     } else {
       Log::Info("Oops!");
+      if (TrajectoryScript* throwing = trajectoryScript.get()) {
+        throwing->isFail = true;
+        if (auto* mesh = o.GetComponent<MeshCollider>()) mesh->SetConvex(true);
+      }
       AddObsForce(other, false);
       AddPhoneForce();
       if (_collider) _collider->SetIsTrigger(false);

@@ -15,6 +15,7 @@
 namespace ampere::game {
 
 class Movement;
+class TrajectoryScript;
 
 class Player : public Behaviour {
  public:
@@ -27,6 +28,7 @@ class Player : public Behaviour {
   Ref<MeshRenderer> Backbody;
   Ref<Rigidbody> rb;
   Ref<Collider> _collider;
+  Ref<TrajectoryScript> trajectoryScript;
   Ref<Transform> rotateModel;
   bool isMovingWithSpline = false;
   bool isAutofollowTrue = false;

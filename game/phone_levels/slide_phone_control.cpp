@@ -96,6 +96,7 @@ void SlidePhoneControl::OnTriggerEnter(Collider& other) {
   Transform* piece = other.transform().parent();
   if (o.CompareTag("jump") && !isFail) {
     c = &other;
+    lastPiece_ = piece;
     o.SetTag("Untagged");
     if (Rb) Rb->SetIsKinematic(true);
     if (piece) piece->SetParent(nullptr);
@@ -125,6 +126,7 @@ void SlidePhoneControl::OnTriggerEnter(Collider& other) {
   if (o.CompareTag("powerup")) {
     Log::Info(o.name());
     if (Rb) Rb->SetIsKinematic(true);
+    lastPiece_ = piece;
     if (piece) {
       Burst(*piece, 0.9f);
       EnableAnimatorOn(piece->GetChild(4));
@@ -135,7 +137,8 @@ void SlidePhoneControl::OnTriggerEnter(Collider& other) {
     feedback::Play(&SoundManager::swipeSound);
     feedback::Peek();
   }
-  if (o.CompareTag("Ground")) {
+  // The piece the phone bounces off swells with its punch: its sides are not a landing.
+  if (o.CompareTag("Ground") && !(piece && piece == lastPiece_.get())) {
     if (piece) {
       if (Transform* shards = piece->GetChild(3)) {
         ps = shards;

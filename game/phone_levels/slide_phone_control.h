@@ -40,6 +40,7 @@ class SlidePhoneControl : public Behaviour {
  private:
   void Leap(float forward, float up, float somersault);
   void Burst(Transform& piece, float punch);
+  Ref<Transform> lastPiece_;
   bool start = false;
   bool isFail = false;
   bool isSecoundChance = false;

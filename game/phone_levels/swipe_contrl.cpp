@@ -4,6 +4,7 @@
 
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/level_feedback.h"
+#include "game/phone_levels/push_moves.h"
 #include "game/phone_levels/required_refs.h"
 #include "platform/tween.h"
 
@@ -30,6 +31,7 @@ void swipeContrl::Describe(TypeBuilder<swipeContrl>& t) {
 
 void swipeContrl::OnMouseDown() {
   if (!Started()) return;
+  if (PushMoves* budget = PushMoves::instance.get(); budget && !budget->CanMove()) return;
   timer = 0;
   Vec3 p = Input::Current().mousePosition();
   initialPos = {p.x, p.y};
@@ -76,6 +78,7 @@ void swipeContrl::Calculate(Vec3 finalPos) {
   isMoving = true;
   selected = false;
   slideStart_ = transform().position();
+  if (PushMoves* budget = PushMoves::instance.get()) budget->Moved();
   SwipeSound();
 }
 

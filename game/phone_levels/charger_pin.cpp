@@ -101,6 +101,8 @@ void ChargerPin::PlayerReached(Collider& other) {
     if (SlidePhoneControl* slider = sP.get(); slider && slider->Rb) slider->Rb->SetIsKinematic(true);
     ChargePhone(&other.object());
   } else {
+    // A flipped phone is held on the plug instead of tumbling off its dock.
+    if (Rigidbody* body = other.attachedRigidbody(); isFlipLevel && body) body->SetIsKinematic(true);
     Transform* parent = other.transform().parent();
     if (isParentRb && parent) {
       if (auto* body = parent->object().GetComponent<Rigidbody>()) body->SetIsKinematic(true);

@@ -87,6 +87,9 @@ void FlipControlls::OnTriggerEnter(Collider& other) {
   other.object().SetTag("Untagged");
   isDone = true;
   if (rb) rb->Stop();
+  // Dropped from the zone's middle, the phone meets the plug wherever it entered the zone.
+  Vec3 p = transform().position();
+  transform().SetPosition({other.transform().position().x, p.y, p.z});
   tween::LocalRotate(transform(), {0, 90, 0}, 0);
 }
 

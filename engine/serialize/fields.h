@@ -47,12 +47,12 @@ const auto& EnumValuesOf() {
 // Shared state of one read or write: the field path for messages, references to resolve.
 struct FieldContext {
   struct PendingRef {
-    std::string field;                    // field path, for messages
-    std::string objectPath;               // the object whose field this is
-    std::string path;                     // the referenced object's path
+    std::string field;       // field path, for messages
+    std::string objectPath;  // the object whose field this is
+    std::string path;        // the referenced object's path
     std::function<bool(Object*)> assign;  // false: the object lacks the wanted component
-    std::string wanted;                   // the wanted type, for messages
-    Object* scope = nullptr;              // relative paths start here (a template's root); null: the scene
+    std::string wanted;      // the wanted type, for messages
+    Object* scope = nullptr;  // relative paths start here (a template's root); null: the scene
   };
   std::vector<PendingRef> refs;
   std::vector<std::function<void()>> validations;  // run after references resolve (may throw)
@@ -110,8 +110,7 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
     if constexpr (std::is_integral_v<T>) {
       if (!j.is_number_integer() && !j.is_number_unsigned()) {
         double d = j.get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d)))
-          ThrowFieldError(field, "expected a whole number");
+        if (d != static_cast<double>(static_cast<long long>(d))) ThrowFieldError(field, "expected a whole number");
       }
     }
     v = j.get<T>();
@@ -177,8 +176,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
       std::string names;
       for (auto& [name, value] : EnumValuesOf<E>()) names += (names.empty() ? "" : ", ") + std::string(name);
-      ThrowFieldError(field,
-                      "unknown value \"" + j.get<std::string>() + "\" (expected one of " + names + ")");
+      ThrowFieldError(field, "unknown value \"" + j.get<std::string>() + "\" (expected one of " + names + ")");
     }
     if (j.is_number_integer()) {
       int n = j.get<int>();
@@ -204,8 +202,7 @@ struct Codec<std::vector<T>> {
     if (!j.is_array()) ThrowFieldError(field, "expected a list, found " + JsonTypeName(j));
     v.clear();
     v.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i)
-      Codec<T>::Read(j[i], v[i], ctx, field + "[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < j.size(); ++i) Codec<T>::Read(j[i], v[i], ctx, field + "[" + std::to_string(i) + "]");
   }
   static Json Write(const std::vector<T>& v, FieldContext& ctx) {
     Json out = Json::array();
@@ -260,10 +257,7 @@ struct Codec<std::vector<bool>> {
 
 // Records with their own field list, as JSON objects.
 template <class T>
-concept Visitable = requires(T& t, Fields& f) {
-  t.Visit(f);
-}
-&&!std::is_base_of_v<Component, T>;
+concept Visitable = requires(T& t, Fields& f) { t.Visit(f); } && !std::is_base_of_v<Component, T>;
 
 template <Visitable T>
 struct Codec<T> {
@@ -300,8 +294,8 @@ struct Codec<Ref<T>> {
     if (!j.is_string()) ThrowFieldError(field, "expected an object path, found " + JsonTypeName(j));
     Ref<T>* target = &v;
     ctx.refs.push_back({field, ctx.objectPath, j.get<std::string>(),
-                        [target](Object* o) -> bool { return AssignRef(*target, o); }, WantedName(),
-                        ctx.readScope});
+                        [target](Object* o) -> bool { return AssignRef(*target, o); },
+                        WantedName(), ctx.readScope});
   }
   static Json Write(const Ref<T>& v, FieldContext& ctx) {
     T* t = v.get();
@@ -327,10 +321,10 @@ Fields& Fields::operator()(const char* name, T& value) {
 
 }  // namespace ampere
 
-#define AMPERE_ENUM_NAMES(E, ...)                                               \
-  inline const std::vector<std::pair<const char*, E>>& AmpereEnumNames(E) {     \
+#define AMPERE_ENUM_NAMES(E, ...)                                                   \
+  inline const std::vector<std::pair<const char*, E>>& AmpereEnumNames(E) {       \
     static const std::vector<std::pair<const char*, E>> values = {__VA_ARGS__}; \
-    return values;                                                              \
+    return values;                                                                \
   }
 
 #include "engine/core/object.h"

@@ -7,7 +7,9 @@
 #include "engine/physics/rigidbody.h"
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/flip_controlls.h"
+#include "game/phone_levels/player.h"
 #include "game/phone_levels/push_moves.h"
+#include "game/phone_levels/slide_phone_control.h"
 #include "game/phone_levels/swipe_contrl.h"
 #include "game/phone_levels/trajectory_script.h"
 #include "tests/support/test_world.h"
@@ -53,6 +55,91 @@ const char* kPushBoard = R"({ "name": "P", "objects": [
     { "type": "Rigidbody", "isKinematic": true, "useGravity": false, "constraints": "FreezeRotation" },
     { "type": "swipeContrl", "rb": "Other" } ] }
 ] })";
+
+// Opens a shipped board and lets it start, as the first press does.
+bool OpenBoard(TestWorld& w, const std::string& scene) {
+  if (!w.UseSceneList() || !w.OpenSceneFile("scenes/" + scene + ".json")) return false;
+  w.StepFrames(2);
+  UIManager::instance->startgame = true;
+  return true;
+}
+
+// However far the finger goes, the bend stops at its clamp; the stage target then takes the
+// phone, and the next throw starts unbent towards the next end point.
+TEST(Mechanics, TheThrowBendIsClampedAndAStageHandsOver) {
+  TestWorld w;
+  ASSERT_TRUE(OpenBoard(w, "Level11"));
+  TrajectoryScript& throwing = *TrajectoryScript::Instance.get();
+  w.Down(540, 1500);
+  w.StepFrames(1);
+  for (int x = 560; x <= 1060; x += 20) {
+    w.Move(static_cast<float>(x), 1500);
+    w.StepFrames(1);
+  }
+  EXPECT_FLOAT_EQ(throwing.motionValue, throwing.clampValue);
+  EXPECT_EQ(throwing.points.size(), 21u);
+  w.Up();
+  ASSERT_TRUE(w.StepUntil([&] { return throwing.currentStage == 1; }, 6)) << "the stage took the phone";
+  EXPECT_FALSE(throwing.startshooting) << "aiming again";
+  EXPECT_EQ(throwing.motionValue, 0);
+  EXPECT_EQ(throwing.StageEnd(), &w.Find("Charger")->transform());
+  EXPECT_LT(
+      glm::distance(throwing.objectToMove->transform().position(), w.Find("Stage1")->transform().position()),
+      0.05f);
+  EXPECT_FALSE(UIManager::instance->callFail);
+}
+
+// A phone that lands on a plain side shatters that piece and falls; with the shield, the fall's
+// obstacle puts it back on its last pad to wait for a tap instead of breaking it.
+TEST(Mechanics, TheShieldPutsAFallenHopperBackOnItsPad) {
+  TestWorld w;
+  ASSERT_TRUE(OpenBoard(w, "Level13"));
+  Player::instance->ActiveShield();
+  SlidePhoneControl& hopper = *w.Get<SlidePhoneControl>("Slider");
+  w.Tap(540, 1500);  // no turn: the second pad faces the camera
+  ASSERT_TRUE(w.StepUntil([&] { return hopper.failed(); }, 4)) << "a plain side";
+  EXPECT_FALSE(w.Find("Track/P2") ? w.Find("Track/P2")->activeSelf() : w.Find("P2")->activeSelf());
+  ASSERT_TRUE(w.StepUntil([&] { return hopper.isLand; }, 4)) << "caught by the shield";
+  EXPECT_FALSE(Player::instance->hasShield);
+  EXPECT_TRUE(hopper.Rb->isKinematic());
+  EXPECT_LT(glm::distance(hopper.transform().position(), hopper.lastPos), 1e-3f);
+  w.StepSeconds(1);
+  EXPECT_FALSE(UIManager::instance->callFail) << "waits on its pad";
+  EXPECT_TRUE(hopper.isLand);
+  w.Tap(540, 1500);  // swallowed by the second chance, and the jump goes
+  w.StepFrames(2);
+  EXPECT_FALSE(hopper.isLand);
+  EXPECT_TRUE(w.StepUntil([] { return UIManager::instance->callFail; }, 6)) << "no shield left";
+}
+
+// The "flipdone" zone over the charger ends the taps and stands the phone up over the zone's
+// middle; the floor still breaks it after that.
+TEST(Mechanics, TheFlipdoneZoneEndsTheFlipping) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({ "name": "F", "objects": [
+    { "name": "Canvas", "components": [{ "type": "UIManager" }] },
+    { "name": "Floor", "tag": "Ground", "position": [0, -3, 0], "scale": [40, 0.5, 4],
+      "components": [{ "type": "BoxCollider" }] },
+    { "name": "Zone", "tag": "flipdone", "position": [1.5, 0, 0],
+      "components": [{ "type": "BoxCollider", "isTrigger": true, "size": [0.3, 3, 2] }] },
+    { "name": "Phone", "rotation": [30, 90, 0], "components": [
+      { "type": "BoxCollider", "size": [0.14, 1.2, 0.6] },
+      { "type": "Rigidbody", "useGravity": false, "constraints": ["FreezeRotationX", "FreezeRotationY", "FreezePositionZ"] },
+      { "type": "FlipControlls" } ] } ] })"));
+  w.StepFrames(2);
+  UIManager::instance->startgame = true;
+  FlipControlls& flip = *w.Get<FlipControlls>("Phone");
+  flip.rb->SetVelocity({3, 0, 0});
+  ASSERT_TRUE(w.StepUntil([&] { return flip.done(); }, 3));
+  EXPECT_EQ(w.Find("Zone")->tag(), "Untagged");
+  EXPECT_FLOAT_EQ(flip.transform().position().x, 1.5f);
+  EXPECT_LT(math::Angle(flip.transform().localRotation(), math::Euler(0, 90, 0)), 0.5f);
+  w.Tap(540, 960);
+  w.StepFrames(2);
+  EXPECT_EQ(flip.tapCount, 0) << "no taps once done";
+  flip.rb->SetUseGravity(true);
+  EXPECT_TRUE(w.StepUntil([&] { return flip.fail; }, 4)) << "the floor still breaks it";
+}
 
 // A swipe is read in its main direction: the phone takes only forward and back, other pieces all
 // four; a diagonal counts as up or down for a piece and as nothing for the phone.

@@ -10,6 +10,7 @@ struct VibrationPulse {
   Kind kind;
   int milliseconds;  // 50 for a pop, 100 for a peek
   bool vibrated;     // false off a phone
+  double time = 0;   // game time when it was asked for
 };
 
 struct Vibration {
@@ -19,7 +20,8 @@ struct Vibration {
   static void VibratePeek();  // 100 ms
   static bool isMobilePlatform();
 
-  // The pulses asked for since the last ClearPulses (for reports and tests).
+  // The pulses asked for since the last ClearPulses (for tests, and the headless report's
+  // "vibrations": kind, milliseconds and game time of each; cleared when a run starts).
   static std::vector<VibrationPulse> Pulses();
   static void ClearPulses();
   static int initCount();

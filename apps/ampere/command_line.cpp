@@ -38,9 +38,12 @@ std::string UsageText() {
          "  --data-dir DIR        where the game keeps its data (default $XDG_DATA_HOME/ampere)\n"
          "  --assets DIR          the asset directory (default: the one built in)\n"
          "  --seed N              seed of the random source\n"
-         "  --script FILE         input script to play (tap, drag, swipe, key, click, wait ...)\n"
+         "  --script FILE         input script to play (tap, drag, swipe, key, click, wait ...);\n"
+         "                        a line that cannot act fails the run (exit code 1)\n"
          "  --seconds S           run for S seconds (headless)\n"
-         "  --report FILE         write a JSON report at the end (headless)\n"
+         "  --report FILE         write a JSON report at the end (headless): scene, prefs,\n"
+         "                        analytics, texts, objects, vibrations, script, log\n"
+         "  --report-objects PREFIX  list only the objects whose path starts with PREFIX\n"
          "  --sdk-config FILE     publisher SDK configuration (remote config, adverts)\n"
          "  --scene NAME          open this scene directly (development)\n"
          "  --size WxH            window size (default 540x960)\n"
@@ -121,6 +124,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, RunOptions& o
         o.screenshotAt = s;
         screenshotAtGiven = true;
       }
+    } else if (a == "--report-objects") {
+      if (!value(v)) return ParseResult::Error;
+      o.reportObjects = v;
     } else if (a == "--scene") {
       if (!value(v)) return ParseResult::Error;
       o.scene = v;
@@ -128,7 +134,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, RunOptions& o
       if (!value(v)) return ParseResult::Error;
       int w = 0, h = 0;
       char x = 0;
-      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 || h > 8192) {
+      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 ||
+          h > 8192) {
         error = "--size needs WIDTHxHEIGHT, e.g. 540x960";
         return ParseResult::Error;
       }

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -32,12 +33,44 @@ struct Language {
   const char* code;
   const char* name;
 };
+// The English names game texts are keyed by (one word each, as "ChineseSimplified").
 constexpr Language kLanguages[] = {
-    {"en", "English"},  {"de", "German"},   {"fr", "French"},     {"es", "Spanish"}, {"it", "Italian"},
-    {"pt", "Portuguese"}, {"ru", "Russian"}, {"tr", "Turkish"},   {"ja", "Japanese"}, {"ko", "Korean"},
-    {"zh", "Chinese"},  {"ar", "Arabic"},   {"nl", "Dutch"},      {"pl", "Polish"},  {"sv", "Swedish"},
-    {"id", "Indonesian"}, {"hi", "Hindi"},  {"vi", "Vietnamese"}, {"th", "Thai"},    {"uk", "Ukrainian"},
+    {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},     {"be", "Belarusian"},
+    {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"cs", "Czech"},      {"da", "Danish"},
+    {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},   {"fo", "Faroese"},
+    {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},     {"el", "Greek"},
+    {"he", "Hebrew"},        {"iw", "Hebrew"},        {"hi", "Hindi"},      {"hu", "Hungarian"},
+    {"is", "Icelandic"},     {"id", "Indonesian"},    {"in", "Indonesian"}, {"it", "Italian"},
+    {"ja", "Japanese"},      {"ko", "Korean"},        {"lv", "Latvian"},    {"lt", "Lithuanian"},
+    {"nb", "Norwegian"},     {"nn", "Norwegian"},     {"no", "Norwegian"},  {"pl", "Polish"},
+    {"pt", "Portuguese"},    {"ro", "Romanian"},      {"ru", "Russian"},    {"sh", "SerboCroatian"},
+    {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"sk", "Slovak"},     {"sl", "Slovenian"},
+    {"es", "Spanish"},       {"sv", "Swedish"},       {"th", "Thai"},       {"tr", "Turkish"},
+    {"uk", "Ukrainian"},     {"vi", "Vietnamese"},
 };
+
+// The locale as the environment (or a test) gives it, without encoding and modifier:
+// "zh_TW.UTF-8" -> "zh_TW". The plain C locale says nothing about a language: English.
+std::string SystemLocale() {
+  auto named = [](const std::string& v) {
+    std::string locale = v.substr(0, std::min(v.find_first_of(".@"), v.size()));
+    return locale == "C" || locale == "POSIX" ? "en" : locale;
+  };
+  if (!S().languageOverride.empty()) return named(S().languageOverride);
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) return named(v);
+  return "en";
+}
+
+// Chinese is named by its script: traditional where the locale says so (Taiwan, Hong Kong,
+// Macau, or the Hant script), simplified otherwise.
+bool TraditionalChinese(const std::string& locale) {
+  std::string rest = locale.size() > 2 ? locale.substr(3) : "";
+  std::transform(rest.begin(), rest.end(), rest.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* mark : {"tw", "hk", "mo", "hant"})
+    if (rest.find(mark) != std::string::npos) return true;
+  return false;
+}
 }  // namespace
 
 int Application::targetFrameRate() { return World::current() ? World::current()->targetFrameRate() : 60; }
@@ -46,19 +79,15 @@ void Application::SetTargetFrameRate(int fps) {
 }
 
 std::string Application::systemLanguageCode() {
-  if (!S().languageOverride.empty()) return S().languageOverride;
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") {
-      std::string s(v);
-      return s.substr(0, std::min(s.find_first_of("_.@"), s.size()));
-    }
-  }
-  return "en";
+  std::string locale = SystemLocale();
+  std::string code = locale.substr(0, std::min(locale.find_first_of("_-"), locale.size()));
+  std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+  return code;
 }
 
 std::string Application::systemLanguage() {
   std::string code = systemLanguageCode();
+  if (code == "zh") return TraditionalChinese(SystemLocale()) ? "ChineseTraditional" : "ChineseSimplified";
   for (auto& l : kLanguages)
     if (code == l.code) return l.name;
   return "Unknown";
@@ -120,7 +149,9 @@ void Application::RemoveListener(int id) {
   Log::RemoveListener(id);
 }
 
-void Application::RunAfterFirstSceneLoad(std::function<void()> hook) { S().afterFirstScene.push_back(std::move(hook)); }
+void Application::RunAfterFirstSceneLoad(std::function<void()> hook) {
+  S().afterFirstScene.push_back(std::move(hook));
+}
 
 void Application::RaiseFocus(bool focused) {
   auto copy = S().focus;

@@ -13,13 +13,16 @@ namespace ampere {
 struct Application {
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
-  static std::string systemLanguage();  // English name, e.g. "English", "German"; from LANG
+  // English name, e.g. "English", "German", "ChineseTraditional"; "Unknown" for a language
+  // with no name here. From LC_ALL, LC_MESSAGES or LANG.
+  static std::string systemLanguage();
   static std::string systemLanguageCode();  // ISO 639-1, e.g. "en"
-  static void SetSystemLanguageForTesting(const std::string& code);  // empty: from LANG again
+  // A locale such as "de" or "zh_TW"; empty: from the environment again.
+  static void SetSystemLanguageForTesting(const std::string& locale);
   // Opens an http(s) address in the browser (no shell involved); other schemes are refused.
   static bool OpenURL(const std::string& url);
   static const std::vector<std::string>& openedUrls();  // for headless runs and tests
-  static std::string dataPath();  // the data directory
+  static std::string dataPath();                        // the data directory
   static bool isHeadless();
   static void SetHeadless(bool headless);
   static void Quit();

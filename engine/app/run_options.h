@@ -13,6 +13,7 @@ struct RunOptions {
   unsigned long long seed = 0;     // 0: from the clock
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> report;
+  std::string reportObjects;  // the report's "objects" list only those whose path starts so
   std::optional<std::filesystem::path> sdkConfig;
   std::optional<double> seconds;
   std::string scene;  // open this scene directly (a name in the scene list, or a path)

@@ -1,5 +1,6 @@
 #include "engine/app/runner.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -36,10 +37,41 @@ void CollectTexts(const Object& o, Json& out) {
       out.push_back(Json::object({{"path", o.Path()}, {"text", t->text}}));
   for (auto* child : o.transform().children()) CollectTexts(child->object(), out);
 }
+
+Json ScriptSection(bool finished, const std::vector<ScriptFailure>& failures) {
+  Json list = Json::array();
+  for (auto& f : failures)
+    list.push_back(Json::object({{"line", f.line}, {"command", f.command}, {"error", f.error}}));
+  return Json::object({{"finished", finished}, {"failures", std::move(list)}});
+}
+
+double Rounded(float v) {
+  double r = std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+  return r == 0 ? 0.0 : r;  // no "-0"
+}
+
+void CollectObjects(const Object& o, const std::string& prefix, Json& out) {
+  std::string path = o.Path();
+  if (path.compare(0, prefix.size(), prefix) == 0) {
+    Vec3 p = o.transform().position();
+    out.push_back(Json::object({{"path", path},
+                                {"active", o.activeInHierarchy()},
+                                {"position", Json::array({Rounded(p.x), Rounded(p.y), Rounded(p.z)})}}));
+  }
+  for (auto* child : o.transform().children()) CollectObjects(child->object(), prefix, out);
+}
 }  // namespace
 
+Json ObjectsSection(World& world, const std::string& pathPrefix) {
+  Json out = Json::array();
+  for (Scene* s : {&world.activeScene(), &world.persistentScene()})
+    for (Object* root : s->roots()) CollectObjects(*root, pathPrefix, out);
+  return out;
+}
+
 std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "ampere";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "ampere";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "ampere";
   return std::filesystem::current_path() / "ampere-data";
@@ -52,7 +84,9 @@ void RunHooks::AddReportSection(const std::string& name, ReportSection section) 
 void RunHooks::SetWindowFrontend(Frontend frontend) { H().frontend = std::move(frontend); }
 bool RunHooks::hasWindowFrontend() { return static_cast<bool>(H().frontend); }
 const std::vector<RunHooks::Startup>& RunHooks::startups() { return H().startups; }
-const std::vector<std::pair<std::string, RunHooks::ReportSection>>& RunHooks::reportSections() { return H().sections; }
+const std::vector<std::pair<std::string, RunHooks::ReportSection>>& RunHooks::reportSections() {
+  return H().sections;
+}
 const RunHooks::Frontend& RunHooks::windowFrontend() { return H().frontend; }
 
 Json BuildReport(World& world) {
@@ -79,7 +113,8 @@ Json BuildReport(World& world) {
   r["texts"] = std::move(texts);
   for (auto& [name, section] : RunHooks::reportSections()) r[name] = section(world);
   Json log = Json::array();
-  for (auto& line : Log::History()) log.push_back(Json::object({{"level", LogLevelName(line.level)}, {"text", line.text}}));
+  for (auto& line : Log::History())
+    log.push_back(Json::object({{"level", LogLevelName(line.level)}, {"text", line.text}}));
   r["log"] = std::move(log);
   return r;
 }
@@ -118,7 +153,8 @@ int RunGame(const RunOptions& options) {
 
   bool window = !options.headless && RunHooks::hasWindowFrontend() && (HasDisplay() || options.screenshot);
   if (!options.headless && !window)
-    Log::Info(RunHooks::hasWindowFrontend() ? "no display: running headless" : "this build has no window: running headless");
+    Log::Info(RunHooks::hasWindowFrontend() ? "no display: running headless"
+                                            : "this build has no window: running headless");
   Application::SetHeadless(!window);
 
   WorldConfig config;
@@ -148,16 +184,16 @@ int RunGame(const RunOptions& options) {
   if (!opened) return 1;
 
   std::optional<ScriptPlayer> player;
+  std::vector<ScriptFailure> badLines;
   if (options.script) {
     std::ifstream in(*options.script);
     std::stringstream text;
     text << in.rdbuf();
-    auto commands = ParseScript(text.str(), options.script->string(), error);
-    if (!commands) {
-      Log::Error(error);
-      return 1;
-    }
-    player.emplace(world, std::move(*commands));
+    ParsedScript parsed = ParseScript(text.str());
+    badLines = std::move(parsed.failures);
+    for (auto& f : badLines) Log::Error(Str(options.script->string(), ":", f.line, ": ", f.error));
+    // A script with a line that cannot act is not played at all: half a script proves nothing.
+    if (badLines.empty()) player.emplace(world, std::move(parsed.commands));
   }
 
   auto frame = [&](double dt) {
@@ -165,10 +201,11 @@ int RunGame(const RunOptions& options) {
     world.Step(dt);
   };
 
-  int code = 0;
-  if (window) {
+  bool play = badLines.empty();
+  int code = play ? 0 : 1;
+  if (play && window) {
     code = RunHooks::windowFrontend()(world, options, frame);
-  } else {
+  } else if (play) {
     // Headless: fixed frames. Without --seconds, run a script to its end and two seconds on,
     // or three seconds when there is no script.
     double limit = options.seconds.value_or(player ? 24 * 3600.0 : 3.0);
@@ -190,7 +227,11 @@ int RunGame(const RunOptions& options) {
 
   if (options.report) {
     Json extra = Json::object();
-    if (player) extra["script"] = Json::object({{"finished", player->finished()}, {"failures", player->failures()}});
+    if (options.script) {
+      const auto& failures = player ? player->failureList() : badLines;
+      extra["script"] = ScriptSection(player && player->finished(), failures);
+    }
+    extra["objects"] = ObjectsSection(world, options.reportObjects);
     if (!WriteReport(world, *options.report, extra, error)) {
       Log::Error(error);
       code = 1;

@@ -35,6 +35,10 @@ int RunGame(const RunOptions& options);
 
 // The headless report of a world (scene, preferences, texts, log, frames, hooked sections).
 Json BuildReport(World& world);
+// The report's "objects": every object of the open and the persistent scene whose path starts
+// with `pathPrefix` (all when empty), in hierarchy order, with whether it is active in the
+// hierarchy and its world position rounded to 3 decimals.
+Json ObjectsSection(World& world, const std::string& pathPrefix = "");
 bool WriteReport(World& world, const std::filesystem::path& file, const Json& extra, std::string& error);
 
 }  // namespace ampere

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/key_names.h"
 
 namespace ampere {
 namespace {
@@ -14,87 +15,132 @@ ScriptPlayer::ClickHandler& Handler() {
   return h;
 }
 
+constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
+
 struct Syntax {
   const char* name;
   ScriptCommand::Kind kind;
   int numbers;  // -1: takes one word instead
 };
 constexpr Syntax kSyntax[] = {
-    {"tap", ScriptCommand::Kind::Tap, 2},    {"down", ScriptCommand::Kind::Down, 2},
-    {"move", ScriptCommand::Kind::Move, 2},  {"up", ScriptCommand::Kind::Up, 0},
-    {"drag", ScriptCommand::Kind::Drag, 5},  {"swipe", ScriptCommand::Kind::Swipe, -1},
-    {"key", ScriptCommand::Kind::Key, -1},   {"click", ScriptCommand::Kind::Click, -1},
+    {"tap", ScriptCommand::Kind::Tap, 2},   {"down", ScriptCommand::Kind::Down, 2},
+    {"move", ScriptCommand::Kind::Move, 2}, {"up", ScriptCommand::Kind::Up, 0},
+    {"drag", ScriptCommand::Kind::Drag, 5}, {"swipe", ScriptCommand::Kind::Swipe, -1},
+    {"key", ScriptCommand::Kind::Key, -1},  {"click", ScriptCommand::Kind::Click, -1},
     {"wait", ScriptCommand::Kind::Wait, 1},
 };
+
+std::string Trimmed(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r"), e = s.find_last_not_of(" \t\r");
+  return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+bool ReadNumber(const std::string& word, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(word, &used);
+    return used == word.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+// One line that is not blank: the command, or why it cannot act. `planned` is the script's
+// timeline so far (game seconds), kept to check the length limit.
+std::optional<std::string> ParseLine(std::istringstream& words, std::string word, ScriptCommand& c,
+                                     double& planned) {
+  if (word[0] == '@') {
+    double at = 0;
+    if (!ReadNumber(word.substr(1), at) || at < 0) return "bad time \"" + word + "\"";
+    if (at > kMaxScriptSeconds) return "\"" + word + "\" is past the script limit of 3600 seconds";
+    c.at = at;
+    planned = std::max(planned, at);
+    if (!(words >> word)) return "a command must follow the time";
+  }
+  const Syntax* syntax = nullptr;
+  for (auto& s : kSyntax)
+    if (word == s.name) syntax = &s;
+  if (!syntax) return "unknown command \"" + word + "\"";
+  c.kind = syntax->kind;
+  using K = ScriptCommand::Kind;
+  if (syntax->numbers < 0) {
+    if (!(words >> c.text)) return std::string(syntax->name) + " needs an argument";
+    if (c.kind == K::Swipe && c.text != "left" && c.text != "right" && c.text != "up" && c.text != "down")
+      return "swipe needs left, right, up or down";
+    if (c.kind == K::Key) {
+      c.text = NormalizeKeyName(c.text);
+      if (!IsKeyName(c.text)) return "no key is called \"" + c.text + "\"";
+    }
+  } else {
+    for (int i = 0; i < syntax->numbers; ++i) {
+      std::string n;
+      if (!(words >> n))
+        return std::string(syntax->name) + " needs " + std::to_string(syntax->numbers) + " numbers";
+      double v = 0;
+      if (!ReadNumber(n, v)) return "\"" + n + "\" is not a number";
+      c.numbers.push_back(static_cast<float>(v));
+    }
+    bool timed = c.kind == K::Wait || c.kind == K::Drag;
+    int points = c.kind == K::Drag ? 2 : c.kind == K::Wait ? 0 : syntax->numbers / 2;
+    for (int p = 0; p < points; ++p) {
+      float x = c.numbers[p * 2], y = c.numbers[p * 2 + 1];
+      if (x < 0 || x > kReferenceWidth || y < 0 || y > kReferenceHeight)
+        return Str("(", x, ", ", y, ") is off the 1080 x 1920 screen");
+    }
+    if (timed) {
+      double seconds = c.numbers.back();
+      if (seconds < 0) return "a duration cannot be negative";
+      planned += seconds;
+      if (planned > kMaxScriptSeconds) return "the script would run past its limit of 3600 seconds";
+    }
+  }
+  std::string extra;
+  if (words >> extra) return "unexpected \"" + extra + "\"";
+  return std::nullopt;
+}
 }  // namespace
 
-std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, const std::string& label,
-                                                      std::string& error) {
-  std::vector<ScriptCommand> out;
+ParsedScript ParseScript(const std::string& text) {
+  ParsedScript out;
   std::istringstream in(text);
   std::string line;
   int number = 0;
+  double planned = 0;
   while (std::getline(in, line)) {
     ++number;
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream words(line);
     std::string word;
     if (!(words >> word)) continue;
-    auto fail = [&](const std::string& why) {
-      error = label + ":" + std::to_string(number) + ": " + why;
-      return std::nullopt;
-    };
     ScriptCommand c{};
     c.line = number;
-    if (word[0] == '@') {
-      try {
-        size_t used = 0;
-        c.at = std::stod(word.substr(1), &used);
-        if (used != word.size() - 1 || *c.at < 0) return fail("bad time \"" + word + "\"");
-      } catch (...) {
-        return fail("bad time \"" + word + "\"");
-      }
-      if (!(words >> word)) return fail("a command must follow the time");
-    }
-    const Syntax* syntax = nullptr;
-    for (auto& s : kSyntax)
-      if (word == s.name) syntax = &s;
-    if (!syntax) return fail("unknown command \"" + word + "\"");
-    c.kind = syntax->kind;
-    if (syntax->numbers < 0) {
-      if (!(words >> c.text)) return fail(std::string(syntax->name) + " needs an argument");
-      if (c.kind == ScriptCommand::Kind::Swipe && c.text != "left" && c.text != "right" && c.text != "up" &&
-          c.text != "down")
-        return fail("swipe needs left, right, up or down");
+    double before = planned;
+    if (auto error = ParseLine(words, word, c, planned)) {
+      out.failures.push_back({number, Trimmed(line), *error});
+      planned = before;  // a refused line adds no time
     } else {
-      for (int i = 0; i < syntax->numbers; ++i) {
-        std::string n;
-        if (!(words >> n)) return fail(std::string(syntax->name) + " needs " + std::to_string(syntax->numbers) + " numbers");
-        try {
-          size_t used = 0;
-          float v = std::stof(n, &used);
-          if (used != n.size() || !std::isfinite(v)) throw 0;
-          c.numbers.push_back(v);
-        } catch (...) {
-          return fail("\"" + n + "\" is not a number");
-        }
-      }
-      if ((c.kind == ScriptCommand::Kind::Wait && c.numbers[0] < 0) ||
-          (c.kind == ScriptCommand::Kind::Drag && c.numbers[4] < 0))
-        return fail("a duration cannot be negative");
+      out.commands.push_back(std::move(c));
     }
-    std::string extra;
-    if (words >> extra) return fail("unexpected \"" + extra + "\"");
-    out.push_back(std::move(c));
   }
   return out;
+}
+
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, const std::string& label,
+                                                      std::string& error) {
+  ParsedScript parsed = ParseScript(text);
+  if (!parsed.failures.empty()) {
+    const ScriptFailure& f = parsed.failures.front();
+    error = label + ":" + std::to_string(f.line) + ": " + f.error;
+    return std::nullopt;
+  }
+  return std::move(parsed.commands);
 }
 
 void ScriptPlayer::SetClickHandler(ClickHandler handler) { Handler() = std::move(handler); }
 
 Vec2 ScriptPlayer::ToScreen(World& world, Vec2 p) {
   Input& in = world.input();
-  float sx = in.screenWidth() / 1080.0f, sy = in.screenHeight() / 1920.0f;
+  float sx = in.screenWidth() / kReferenceWidth, sy = in.screenHeight() / kReferenceHeight;
   return {p.x * sx, in.screenHeight() - p.y * sy};
 }
 
@@ -125,7 +171,10 @@ void ScriptPlayer::Begin(const ScriptCommand& c) {
       break;
     case K::Swipe: {
       Vec2 centre = ToScreen(world_, {540, 960});
-      Vec2 dir = c.text == "left" ? Vec2{-1, 0} : c.text == "right" ? Vec2{1, 0} : c.text == "up" ? Vec2{0, 1} : Vec2{0, -1};
+      Vec2 dir = c.text == "left"    ? Vec2{-1, 0}
+                 : c.text == "right" ? Vec2{1, 0}
+                 : c.text == "up"    ? Vec2{0, 1}
+                                     : Vec2{0, -1};
       float length = 0.35f * world_.input().screenWidth();
       in.Queue({E::PointerMove, centre});
       in.Queue({E::PointerDown, centre});
@@ -136,12 +185,15 @@ void ScriptPlayer::Begin(const ScriptCommand& c) {
       in.Queue({E::KeyDown, {}, c.text});
       keyUpNextFrame_ = c.text;
       break;
-    case K::Click:
-      if (!Handler() || !Handler()(world_, c.text)) {
-        Log::Error(Str("script line ", c.line, ": click: no control at \"", c.text, "\""));
-        ++failures_;
+    case K::Click: {
+      std::string why = Handler() ? Handler()(world_, c.text) : "this build has no interface";
+      if (!why.empty()) {
+        ScriptFailure f{c.line, "click " + c.text, "click: " + why};
+        Log::Error(Str("script line ", f.line, ": ", f.error));
+        failures_.push_back(std::move(f));
       }
       break;
+    }
     case K::Wait: waitUntil_ = world_.time() + c.numbers[0]; break;
   }
 }
@@ -159,7 +211,9 @@ void ScriptPlayer::Update() {
   }
   double now = world_.time();
   if (gesture_) {
-    double t = gesture_->duration <= 0 ? 1.0 : (now + world_.frameTime() * world_.timeScale() - gesture_->start) / gesture_->duration;
+    double t = gesture_->duration <= 0
+                   ? 1.0
+                   : (now + world_.frameTime() * world_.timeScale() - gesture_->start) / gesture_->duration;
     t = std::min(1.0, std::max(0.0, t));
     Vec2 p = gesture_->from + (gesture_->to - gesture_->from) * static_cast<float>(t);
     in.Queue({InputEvent::Kind::PointerMove, p});
@@ -180,7 +234,8 @@ void ScriptPlayer::Update() {
     ++next_;
     Begin(c);
     if (releaseNextFrame_ || gesture_ || waitUntil_ >= 0 || c.kind == ScriptCommand::Kind::Down ||
-        c.kind == ScriptCommand::Kind::Up || c.kind == ScriptCommand::Kind::Move || c.kind == ScriptCommand::Kind::Key)
+        c.kind == ScriptCommand::Kind::Up || c.kind == ScriptCommand::Kind::Move ||
+        c.kind == ScriptCommand::Kind::Key)
       return;
   }
 }

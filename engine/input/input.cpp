@@ -9,6 +9,12 @@ void Input::SetScreenSize(int width, int height) {
   height_ = height;
 }
 
+void Input::Queue(InputEvent event) {
+  if (event.kind == InputEvent::Kind::KeyDown || event.kind == InputEvent::Kind::KeyUp)
+    event.key = NormalizeKeyName(event.key);
+  queue_.push_back(std::move(event));
+}
+
 void Input::BeginFrame() {
   down_ = up_ = false;
   keysDown_.clear();
@@ -33,8 +39,9 @@ void Input::BeginFrame() {
         pointer_ = e.position;
         if (!held_) down_ = true;
         held_ = true;
-        touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [&](auto& t) { return t.fingerId == e.finger; }),
-                       touches_.end());
+        touches_.erase(
+            std::remove_if(touches_.begin(), touches_.end(), [&](auto& t) { return t.fingerId == e.finger; }),
+            touches_.end());
         touches_.push_back({e.finger, TouchPhase::Began, e.position, {0, 0}});
         break;
       }

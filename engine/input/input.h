@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/key_names.h"
 
 namespace ampere {
 
@@ -36,7 +37,7 @@ class Input {
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
 
-  void Queue(InputEvent event) { queue_.push_back(std::move(event)); }
+  void Queue(InputEvent event);
   // Applies queued events; called by the world at the start of a frame.
   void BeginFrame();
 
@@ -52,9 +53,10 @@ class Input {
   Touch GetTouch(int index) const;
   const std::vector<Touch>& touches() const { return touches_; }
 
-  bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) > 0; }
-  bool GetKey(const std::string& key) const { return keysHeld_.count(key) > 0; }
-  bool GetKeyUp(const std::string& key) const { return keysUp_.count(key) > 0; }
+  // Key names in any case: "S" and "s" are the same key, as in the window.
+  bool GetKeyDown(const std::string& key) const { return keysDown_.count(NormalizeKeyName(key)) > 0; }
+  bool GetKey(const std::string& key) const { return keysHeld_.count(NormalizeKeyName(key)) > 0; }
+  bool GetKeyUp(const std::string& key) const { return keysUp_.count(NormalizeKeyName(key)) > 0; }
 
   // The facade game code uses (current world's input).
   static Input& Current();

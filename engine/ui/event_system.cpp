@@ -107,6 +107,21 @@ bool EventSystem::IsPointerOverGameObject() const {
   return Raycast(Vec2(const_cast<World&>(world_).input().mousePosition())) != nullptr;
 }
 
+bool EventSystem::IsPointerOverControl() const {
+  Input& in = const_cast<World&>(world_).input();
+  Graphic* hit = Raycast(Vec2(in.mousePosition()));
+  if (!hit) return false;
+  if (FindHandler<IPointerClickHandler>(&hit->object())) return true;
+  // Inside a layer that covers the screen (a popup over its shade).
+  for (Transform* t = &hit->transform(); t; t = t->parent()) {
+    auto* rt = t->object().GetComponent<RectTransform>();
+    if (!rt || !t->object().GetComponent<Graphic>()) continue;
+    Rect r = rt->screenRect();
+    if (r.width >= in.screenWidth() * 0.95f && r.height >= in.screenHeight() * 0.95f) return true;
+  }
+  return false;
+}
+
 template <class H>
 H* EventSystem::FindHandler(Object* from) {
   for (Object* o = from; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
@@ -124,17 +139,36 @@ static Object* ObjectOfHandler(void* handler, Object* from) {
 
 void EventSystem::AfterSceneLoad() { LayoutUi(world_); }
 
-bool EventSystem::Click(const std::string& path) {
+std::string EventSystem::Click(const std::string& path) {
   Object* o = world_.Find(path);
-  if (!o || !o->activeInHierarchy() || (!o->GetComponent<RectTransform>() && !o->GetComponent<Graphic>()))
-    return false;
+  if (!o) return "no object at \"" + path + "\"";
+  if (!o->activeInHierarchy()) return "\"" + path + "\" is not active";
+  if (!o->GetComponent<RectTransform>() && !o->GetComponent<Graphic>())
+    return "\"" + path + "\" is not an interface element";
+  // The object a press starting at `from` would reach: its click handler's, else its down handler's.
+  auto control = [](Object* from) -> Object* {
+    if (auto* h = FindHandler<IPointerClickHandler>(from))
+      return ObjectOfHandler(dynamic_cast<void*>(h), from);
+    if (auto* h = FindHandler<IPointerDownHandler>(from))
+      return ObjectOfHandler(dynamic_cast<void*>(h), from);
+    return nullptr;
+  };
+  Object* target = control(o);
+  if (!target) return "\"" + path + "\" is no control: nothing there takes a press";
+  if (auto* sel = FindHandler<Selectable>(o); sel && !sel->IsInteractable())
+    return "\"" + path + "\" is not interactable";
   LayoutUi(world_);
   Vec2 centre = UiScreenCenter(*o);
+  Graphic* hit = Raycast(centre);
+  Object* start = hit ? &hit->object() : nullptr;
+  if (control(start) != target)
+    return "\"" + path + "\" is covered by " +
+           (start ? "\"" + start->Path() + "\"" : "nothing that takes presses");
   world_.input().Queue({InputEvent::Kind::PointerMove, centre});
   world_.input().Queue({InputEvent::Kind::PointerDown, centre});
   releaseNextFrame_ = true;
   releaseAt_ = centre;
-  return true;
+  return "";
 }
 
 void EventSystem::FrameStart() {
@@ -213,7 +247,7 @@ namespace {
 const bool clickInstalled = [] {
   ScriptPlayer::SetClickHandler([](World& world, const std::string& path) {
     EventSystem* events = world.GetSystem<EventSystem>();
-    return events && events->Click(path);
+    return events ? events->Click(path) : std::string("the world has no event system");
   });
   return true;
 }();

@@ -41,13 +41,17 @@ class EventSystem : public System {
   void SetSelectedGameObject(Object* object) { selected_ = object; }
   // The pointer is over an interface element that catches presses.
   bool IsPointerOverGameObject() const;
+  // The pointer is on a control (a button, a switch, a shop item) or on a screen-wide layer
+  // such as an open popup's shade: a press there is the interface's, not the level's.
+  bool IsPointerOverControl() const;
   // Elements catching presses at a screen point, top-most first.
   std::vector<Graphic*> RaycastAll(Vec2 screen) const;
   Graphic* Raycast(Vec2 screen) const;
 
   // Presses the control at `path` as a tap at its centre would: down on the next frame, up on
-  // the one after. False when there is no active interface element there.
-  bool Click(const std::string& path);
+  // the one after. Returns why it cannot (no live, interactable control there, or another
+  // element on top of it would take the press), or "" when the press is queued.
+  std::string Click(const std::string& path);
 
   // Lays the interface out (also headless: game code reads UI transforms) and routes presses.
   void FrameStart() override;

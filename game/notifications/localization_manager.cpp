@@ -1,6 +1,7 @@
 #include "game/notifications/localization_manager.h"
 
 #include "engine/app/application.h"
+#include "engine/core/log.h"
 #include "engine/core/resources.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
@@ -9,6 +10,10 @@ void LocalizationManager::EnsureStarted() {
   if (_started) return;
   _started = true;
   _currentLanguage = ampere::Application::systemLanguage();
+  if (_currentLanguage == "Unknown")
+    ampere::Log::Warning("[LocalNotifications] The system language \"" +
+                         ampere::Application::systemLanguageCode() +
+                         "\" has no name here; notification texts fall back to English.");
   config = ampere::Resources::FindFirst<NotificationLocalizationConfig>();
 }
 

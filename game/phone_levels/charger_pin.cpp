@@ -9,6 +9,9 @@
 #include "game/phone_levels/player.h"
 #include "game/phone_levels/required_refs.h"
 #include "game/phone_levels/slide_phone_control.h"
+#include "game/rewards/charge_shop_manager.h"
+#include "game/rewards/shopmanager.h"
+#include "game/rewards/skin_look.h"
 #include "game/settings/vibration_manager.h"
 #include "platform/tween.h"
 
@@ -19,8 +22,7 @@ void Peek() {
   if (VibrationManager* v = VibrationManager::instance.get(); v && v->canVibrate) v->VibratePeek();
 }
 void CopyInto(Material* into, const std::vector<AssetRef<Material>>& mats, int index) {
-  if (!into || index < 0 || index >= static_cast<int>(mats.size()) || !mats[index].asset) return;
-  into->CopyPropertiesFromMaterial(*mats[index].asset);
+  skins::CopyMaterial(into, mats, index, "charger wire");
 }
 }  // namespace
 
@@ -47,16 +49,20 @@ void ChargerPin::Describe(TypeBuilder<ChargerPin>& t) {
 }
 
 void ChargerPin::Start() {
+  cS = chargeShopManager::Instance.get();
   if (wireMesh) wireMat = &wireMesh->material();
-  // The charger shop's stored choice: a star skin, or -1 while a hot skin is worn.
-  starSkin_ = Prefs::GetInt("starchargeunlocked", -1);
+  // The charger shop's choice: a star skin, or -1 while a hot skin is worn. A level without the
+  // shop reads the store the shop would have read.
+  int hot = cS ? cS->hotChargeUnlocked : Prefs::GetInt("hotchargeunlocked", 0);
+  starSkin_ = cS ? cS->starChargeUnlocked : Prefs::GetInt("starchargeunlocked", -1);
   if (starSkin_ == -1) {
-    SetHotWireMat(Prefs::GetInt("hotchargeunlocked", 0));
+    SetHotWireMat(hot);
     SetStarCharger(0);
   } else {
     SetStarCharger(starSkin_ + 1);
     SetStarWireMat(starSkin_);
   }
+  if (shopmanager* shop = shopmanager::Instance.get()) shop->RegisterCharger(this);
   if (winEffect) winEffectAudio = winEffect->object().GetComponent<AudioSource>();
 }
 
@@ -65,6 +71,7 @@ void ChargerPin::PlayPopAudio() {
 }
 
 void ChargerPin::SetHotCharger(int skin) {
+  starSkin_ = -1;
   SetHotWireMat(skin);
   SetStarCharger(0);
 }
@@ -79,7 +86,10 @@ void ChargerPin::SetStarCharger(int index) {
   if (!chargerStarparent) return;
   Transform& parent = *chargerStarparent;
   for (int i = 0; i < parent.childCount(); ++i) parent.GetChild(i)->object().SetActive(false);
-  if (Transform* shown = parent.GetChild(index)) shown->object().SetActive(true);
+  if (Transform* shown = parent.GetChild(index))
+    shown->object().SetActive(true);
+  else
+    Log::Warning(Str("charger ", object().Path(), ": no plug model ", index));
 }
 void ChargerPin::SetStarWireMat(int index) { CopyInto(wireMat, wireStarMats, index); }
 void ChargerPin::SetHotWireMat(int index) { CopyInto(wireMat, wireHotMats, index); }
@@ -125,6 +135,7 @@ void ChargerPin::PlayerReached(Collider& other) {
 
 void ChargerPin::StartChargeAim() {
   if (!chargerStarparent) return;
+  if (cS) starSkin_ = cS->starChargeUnlocked;
   if (Transform* plug = chargerStarparent->GetChild(starSkin_ + 1))
     if (auto* anim = plug->object().GetComponentInChildren<Animator>(true)) anim->SetEnabled(true);
 }

@@ -15,6 +15,7 @@ namespace ampere::game {
 
 class Player;
 class SlidePhoneControl;
+class chargeShopManager;
 
 class ChargerPin : public Behaviour {
  public:
@@ -37,6 +38,7 @@ class ChargerPin : public Behaviour {
   std::vector<AssetRef<Material>> wireStarMats;
   Ref<MeshRenderer> wireMesh;
   Material* wireMat = nullptr;
+  Ref<chargeShopManager> cS;
   bool CutRopeLevel = false;
   float YPos = 4.308f;
   Ref<AudioSource> connectAudio;

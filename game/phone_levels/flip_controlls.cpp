@@ -26,7 +26,8 @@ std::string FlipControlls::TapsLeftText(int used) {
 void FlipControlls::Update() {
   UIManager* ui = UIManager::instance.get();
   if (!ui || !ui->startgame || fail) return;
-  if (Input::Current().GetMouseButtonDown(0) && tapCount < kTaps && !isDone && rb) {
+  if (!press_.OnInterface(Input::Current()) && Input::Current().GetMouseButtonDown(0) && tapCount < kTaps &&
+      !isDone && rb) {
     rb->Stop();
     rb->AddForce((math::Right() * forceRight + math::Up() * forceUp) * Time::fixedDeltaTime(),
                  ForceMode::Acceleration);

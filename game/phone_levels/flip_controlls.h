@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/phone_levels/board_press.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
@@ -39,6 +40,7 @@ class FlipControlls : public Behaviour {
 
  private:
   void Landed();
+  BoardPress press_;
   bool isDone = false;
 };
 

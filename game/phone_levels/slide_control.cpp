@@ -42,6 +42,7 @@ void SlideControl::Rotate() {
 
 void SlideControl::Update() {
   UIManager* ui = UIManager::instance.get();
+  if (press_.OnInterface(Input::Current())) return;
   if (ui && ui->startgame && Input::Current().GetMouseButton(0)) Rotate();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The track of a hopping board: lays its pieces out 2 units apart and turns about its long axis
 // while the player swipes sideways, so that the next jump pad faces the phone.
+#include "game/phone_levels/board_press.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
@@ -24,6 +25,7 @@ class SlideControl : public Behaviour {
 
  private:
   float motionValue = 0;
+  BoardPress press_;
 };
 
 }  // namespace ampere::game

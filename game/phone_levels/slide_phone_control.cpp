@@ -41,6 +41,7 @@ void SlidePhoneControl::EnableColl() {
 
 void SlidePhoneControl::Update() {
   Input& input = Input::Current();
+  if (press_.OnInterface(input)) return;
   UIManager* ui = UIManager::instance.get();
   if (!start && input.GetMouseButtonDown(0) && ui && ui->startgame) {
     start = true;

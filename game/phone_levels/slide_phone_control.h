@@ -2,6 +2,7 @@
 // The phone of a hopping board: jumps from pad to pad with a somersault, bounces higher off a
 // power pad, shatters a piece whose plain side it touches, and breaks on obstacles unless the
 // shield puts it back on its last pad.
+#include "game/phone_levels/board_press.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
@@ -41,6 +42,7 @@ class SlidePhoneControl : public Behaviour {
   void Leap(float forward, float up, float somersault);
   void Burst(Transform& piece, float punch);
   Ref<Transform> lastPiece_;
+  BoardPress press_;
   bool start = false;
   bool isFail = false;
   bool isSecoundChance = false;

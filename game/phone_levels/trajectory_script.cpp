@@ -83,6 +83,10 @@ void TrajectoryScript::Update() {
   UIManager* ui = UIManager::instance.get();
   if (!ui || !ui->startgame || !objectToMove) return;
   Input& input = Input::Current();
+  if (press_.OnInterface(input)) {
+    if (startshooting && !isFail) MoveTowards();
+    return;
+  }
   if (input.GetMouseButton(0) && !startshooting) {
     motionValue += TouchMovement();
     motionValue = doubleClamp ? std::clamp(motionValue, minclamp, maxClamp)

@@ -4,6 +4,7 @@
 // Obstacles on the way break the phone; the charger or a stage target waits at the end.
 #include <vector>
 
+#include "game/phone_levels/board_press.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
@@ -65,6 +66,7 @@ class TrajectoryScript : public Behaviour {
 
  private:
   bool gotPoints = false;
+  BoardPress press_;
 };
 
 AMPERE_ENUM_NAMES(TrajectoryScript::direction, {"y", TrajectoryScript::direction::y},

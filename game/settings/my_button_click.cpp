@@ -4,17 +4,13 @@
 
 namespace ampere::game {
 
-void MyButtonClick::Describe(TypeBuilder<MyButtonClick>& t) {
-  t.Op("OnPointerDown", &MyButtonClick::OnPointerDown).Op("OnPointerUp", &MyButtonClick::OnPointerUp);
-}
-
-void MyButtonClick::OnPointerDown() {
+void MyButtonClick::OnPointerDown(PointerEventData&) {
   // Buttons outside a level (menu, shops opened without a level) have no controller to ask.
   if (UIManager::instance) UIManager::instance->OnUIButtonClick();
   buttonPressed = true;
 }
 
-void MyButtonClick::OnPointerUp() { buttonPressed = false; }
+void MyButtonClick::OnPointerUp(PointerEventData&) { buttonPressed = false; }
 
 AMPERE_COMPONENT(MyButtonClick);
 

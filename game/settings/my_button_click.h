@@ -1,17 +1,16 @@
 #pragma once
-// On every interface button: a short pulse when the pointer goes down on it.
-#include "engine/core/behaviour.h"
+// On every interface button (it comes with prefabs/Button.json): a short pulse when the pointer
+// goes down on the button, and whether the pointer is down on it now.
+#include "platform/engine.h"
 
 namespace ampere::game {
 
-class MyButtonClick : public Behaviour {
+class MyButtonClick : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
  public:
   bool buttonPressed = false;
 
-  static void Describe(TypeBuilder<MyButtonClick>& t);
-  // Called by the button when the pointer goes down on it and when it is released.
-  void OnPointerDown();
-  void OnPointerUp();
+  void OnPointerDown(PointerEventData& data) override;
+  void OnPointerUp(PointerEventData& data) override;
 };
 
 }  // namespace ampere::game

@@ -1,7 +1,11 @@
 #include "platform/vibration.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
+
+#include "engine/app/runner.h"
+#include "engine/core/world.h"
 
 namespace ampere::platform {
 namespace {
@@ -19,10 +23,39 @@ State& S() {
 void Record(VibrationPulse::Kind kind, int milliseconds) {
   // Desktop builds have no motor: the pulse is only recorded. A phone build's back end would
   // drive the device here.
-  VibrationPulse pulse{kind, std::max(0, milliseconds), Vibration::isMobilePlatform()};
+  double now = World::current() ? World::current()->time() : 0;
+  VibrationPulse pulse{kind, std::max(0, milliseconds), Vibration::isMobilePlatform(), now};
   std::lock_guard lock(S().mutex);
   S().pulses.push_back(pulse);
 }
+
+const char* KindName(VibrationPulse::Kind kind) {
+  switch (kind) {
+    case VibrationPulse::Kind::Pop: return "pop";
+    case VibrationPulse::Kind::Peek: return "peek";
+    case VibrationPulse::Kind::Milliseconds: break;
+  }
+  return "vibrate";
+}
+
+// The report's "vibrations": what a tester needs to see that a press, a hit or a pick-up pulsed.
+Json VibrationsSection(World&) {
+  Json out = Json::array();
+  for (const VibrationPulse& p : Vibration::Pulses())
+    out.push_back(Json::object({{"kind", KindName(p.kind)},
+                                {"milliseconds", p.milliseconds},
+                                {"time", std::round(p.time * 1000.0) / 1000.0}}));
+  return out;
+}
+
+const bool kReportHooked = [] {
+  RunHooks::AddStartup([](World&, const RunOptions&) {
+    Vibration::ClearPulses();  // a run reports its own pulses only
+    return true;
+  });
+  RunHooks::AddReportSection("vibrations", VibrationsSection);
+  return true;
+}();
 
 }  // namespace
 

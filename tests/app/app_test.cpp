@@ -26,7 +26,8 @@ class InputWatcher : public Behaviour {
     if (in.GetMouseButtonUp(0)) Prefs::SetInt("taps", Prefs::GetInt("taps") + 1);
   }
   void Note(const char* what, Vec3 p) {
-    seen.push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
+    seen.push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                   std::to_string(static_cast<int>(p.y)));
   }
 };
 AMPERE_COMPONENT(InputWatcher);
@@ -49,6 +50,7 @@ TEST(CommandLine, UsageErrors) {
       {{"--script", "/no/such/file"}, ParseResult::Error, "--script: cannot read /no/such/file"},
       {{"--sdk-config", dir.path().string()}, ParseResult::Error, "--sdk-config: cannot read"},
       {{"--seconds"}, ParseResult::Error, "--seconds needs a value"},
+      {{"--report-objects"}, ParseResult::Error, "--report-objects needs a value"},
       {{"--seconds", "soon"}, ParseResult::Error, "needs a number of seconds"},
       {{"--seconds", "-1"}, ParseResult::Error, "needs a number of seconds"},
       {{"--seed", "12x"}, ParseResult::Error, "--seed needs a whole number"},
@@ -64,36 +66,61 @@ TEST(CommandLine, UsageErrors) {
   }
   RunOptions o;
   std::string error;
-  ParseCommandLine({"--size", "720x1280", "--seed", "7", "--screenshot", "a.png"}, o, error);
+  ParseCommandLine(
+      {"--size", "720x1280", "--seed", "7", "--screenshot", "a.png", "--report-objects", "Canvas/HUD"}, o,
+      error);
+  EXPECT_EQ(o.reportObjects, "Canvas/HUD");
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.seed, 7u);
   EXPECT_DOUBLE_EQ(o.screenshotAt, 1);
 }
 
-TEST(Script, ParseErrorsNameTheLine) {
+// Every line that cannot act is named, with the reason; the good lines around it still parse.
+TEST(Script, EveryLineThatCannotActIsAFailure) {
   struct Case {
     const char* text;
     const char* message;
   };
   const Case cases[] = {
-      {"tap 1", "s:1: tap needs 2 numbers"},
-      {"wait 1\nhop 3", "s:2: unknown command \"hop\""},
+      {"tap 1", "tap needs 2 numbers"},
+      {"hop 3", "unknown command \"hop\""},
       {"swipe sideways", "swipe needs left, right, up or down"},
       {"drag 0 0 1 1 -2", "a duration cannot be negative"},
+      {"wait -1", "a duration cannot be negative"},
       {"tap 1 two", "\"two\" is not a number"},
+      {"tap 1 1e999", "\"1e999\" is not a number"},
       {"up now", "unexpected \"now\""},
       {"@x tap 1 1", "bad time"},
+      {"key squiggle", "no key is called \"squiggle\""},
+      {"tap 1081 10", "(1081, 10) is off the 1080 x 1920 screen"},
+      {"move 10 -1", "is off the 1080 x 1920 screen"},
+      {"drag 0 0 540 2000 1", "(540, 2000) is off"},
+      {"wait 1e30", "past its limit of 3600 seconds"},
+      {"@99999 up", "past the script limit"},
+      {"\xff\xfe garbage \x01", "unknown command"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(ParseScript(c.text, "s", error)) << c.text;
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    ParsedScript parsed = ParseScript(std::string("wait 1\n") + c.text + "\nwait 2\n");
+    ASSERT_EQ(parsed.failures.size(), 1u) << c.text;
+    EXPECT_EQ(parsed.failures[0].line, 2) << c.text;
+    EXPECT_NE(parsed.failures[0].error.find(c.message), std::string::npos) << parsed.failures[0].error;
+    EXPECT_EQ(parsed.commands.size(), 2u) << c.text;
   }
+  // Waits that add up past the limit fail where they cross it.
+  ParsedScript longOne = ParseScript("wait 2000\nwait 1000\nwait 1000\n");
+  ASSERT_EQ(longOne.failures.size(), 1u);
+  EXPECT_EQ(longOne.failures[0].line, 3);
+
   std::string error;
-  auto ok = ParseScript("# a comment\n\n@1.5 tap 10 20  # trailing\nkey s\nclick Canvas/Button\n", "s", error);
+  EXPECT_FALSE(ParseScript("wait 1\nhop 3", "s", error));
+  EXPECT_EQ(error, "s:2: unknown command \"hop\"");
+  auto ok = ParseScript(
+      "# a comment\n\n@1.5 tap 10 20  # trailing\nkey S\nkey Left_Shift\nclick Canvas/Button\n", "s", error);
   ASSERT_TRUE(ok) << error;
-  EXPECT_EQ(ok->size(), 3u);
+  ASSERT_EQ(ok->size(), 4u);
   EXPECT_DOUBLE_EQ(*(*ok)[0].at, 1.5);
+  EXPECT_EQ((*ok)[1].text, "s") << "key names as the window has them";
+  EXPECT_EQ((*ok)[2].text, "left shift");
 }
 
 TEST(Script, DrivesInputInScreenCoordinates) {
@@ -101,7 +128,7 @@ TEST(Script, DrivesInputInScreenCoordinates) {
   w.OpenSceneFile("scenes/Start.json");
   auto* watcher = w.Get<InputWatcher>("Watcher");
   // Script y runs down from the top; screen y runs up from the bottom.
-  ASSERT_TRUE(w.PlayScript("tap 100 200\nwait 0.5\ndrag 0 1920 1080 0 0.5\nkey s\nswipe left\n", 0.2));
+  ASSERT_TRUE(w.PlayScript("tap 100 200\nwait 0.5\ndrag 0 1920 1080 0 0.5\nkey S\nswipe left\n", 0.2));
   ASSERT_GE(watcher->seen.size(), 5u);
   EXPECT_EQ(watcher->seen[0], "down 100,1720");
   EXPECT_EQ(watcher->seen[1], "up 100,1720");
@@ -132,7 +159,12 @@ TEST(Runner, HeadlessRunWritesTheReport) {
   EXPECT_EQ(r["prefs"]["keys"], 1);
   EXPECT_EQ(r["texts"], Json::parse(R"([{"path": "Label", "text": "hello"}])"));
   EXPECT_TRUE(r["script"]["finished"].get<bool>());
+  EXPECT_EQ(r["script"]["failures"], Json::array());
   EXPECT_GT(r["frames"].get<int>(), 100);  // the script, then two seconds more
+  EXPECT_EQ(r["objects"], Json::parse(R"([{"path": "Watcher", "active": true, "position": [0, 0, 0]},
+                                          {"path": "Label", "active": true, "position": [0, 0, 0]},
+                                          {"path": "Hidden", "active": false, "position": [0, 0, 0]}])"));
+  EXPECT_EQ(r["vibrations"], Json::array());
   EXPECT_TRUE(r["analytics"].is_array());
   EXPECT_TRUE(r["log"].is_array());
 
@@ -140,18 +172,79 @@ TEST(Runner, HeadlessRunWritesTheReport) {
   o.script.reset();
   o.seconds = 0.1;
   o.scene = "Next";
+  o.reportObjects = "Ne";
   EXPECT_EQ(RunGame(o), 0);
   std::ifstream again(*o.report);
   Json r2 = Json::parse(again);
   EXPECT_EQ(r2["scene"]["name"], "Next");
   EXPECT_EQ(r2["prefs"]["taps"], 1);
+  EXPECT_EQ(r2["objects"], Json::parse(R"([{"path": "Next", "active": true, "position": [0, 0, 0]}])"));
+}
+
+// A script line that cannot act fails the run, named in the report and the log: bad lines stop
+// the script before it plays; a click on no live control fails where it is played.
+TEST(Runner, ScriptFailuresAreReportedWithTheirLines) {
+  struct Case {
+    const char* name;
+    const char* script;
+    std::vector<std::pair<int, std::string>> failures;  // line, part of the error
+    bool played;
+  };
+  const Case cases[] = {
+      {"clicks",
+       "click Canvas/Press\nwait 0.2\nclick Canvas/Nowhere\nclick Canvas/Off\nclick Canvas/Locked\n"
+       "click Canvas/Picture\nclick Canvas/Under\nwait 0.2\n",
+       {{3, "no object at \"Canvas/Nowhere\""},
+        {4, "\"Canvas/Off\" is not active"},
+        {5, "\"Canvas/Locked\" is not interactable"},
+        {6, "\"Canvas/Picture\" is no control"},
+        {7, "\"Canvas/Under\" is covered by \"Canvas/Cover\""}},
+       true},
+      {"bad lines",
+       "click Canvas/Press\nkey S\nkey Hyper\ntap 2000 0\n",
+       {{3, "no key"}, {4, "off the"}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::ofstream(dir.path() / "s.txt") << c.script;
+    RunOptions o;
+    o.headless = true;
+    o.assetDir = Fixtures();
+    o.dataDir = dir.path() / "data";
+    o.scene = "scenes/Controls.json";
+    o.script = dir.path() / "s.txt";
+    o.report = dir.path() / "report.json";
+    Log::ClearHistory();
+    EXPECT_EQ(RunGame(o), 1) << "a failed line is never a success";
+    std::ifstream in(*o.report);
+    Json r = Json::parse(in);
+    const Json& failures = r["script"]["failures"];
+    ASSERT_EQ(failures.size(), c.failures.size()) << failures.dump(1);
+    for (size_t i = 0; i < c.failures.size(); ++i) {
+      EXPECT_EQ(failures[i]["line"], c.failures[i].first);
+      std::string error = failures[i]["error"].get<std::string>();
+      EXPECT_NE(error.find(c.failures[i].second), std::string::npos) << error;
+      bool logged = false;
+      for (auto& l : Log::History())
+        logged |= l.level == LogLevel::Error && l.text.find(error) != std::string::npos &&
+                  l.text.find(std::to_string(c.failures[i].first)) != std::string::npos;
+      EXPECT_TRUE(logged) << error;
+    }
+    EXPECT_EQ(r["script"]["finished"].get<bool>(), c.played);
+    bool pressed = false;
+    for (auto& t : r["texts"]) pressed |= t["text"] == "pressed";
+    EXPECT_EQ(pressed, c.played) << "the good click acts only in a script that plays";
+  }
 }
 
 TEST(Runner, ABrokenSceneListOrSceneFailsClearly) {
   TempDir dir;
   std::filesystem::create_directories(dir.path() / "assets/scenes");
   std::ofstream(dir.path() / "assets/build.json") << R"({"scenes": ["scenes/Broken.json"]})";
-  std::ofstream(dir.path() / "assets/scenes/Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  std::ofstream(dir.path() / "assets/scenes/Broken.json")
+      << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
   RunOptions o;
   o.headless = true;
   o.assetDir = dir.path() / "assets";
@@ -159,7 +252,8 @@ TEST(Runner, ABrokenSceneListOrSceneFailsClearly) {
   Log::ClearHistory();
   EXPECT_EQ(RunGame(o), 1);
   bool named = false;
-  for (auto& l : Log::History()) named |= l.text.find("scenes/Broken.json: object \"A\"") != std::string::npos;
+  for (auto& l : Log::History())
+    named |= l.text.find("scenes/Broken.json: object \"A\"") != std::string::npos;
   EXPECT_TRUE(named);
 }
 

@@ -45,26 +45,42 @@ TEST_F(FlowTest, VibrationChoiceAtWakeUp) {
   }
 }
 
+// A real press on a shipped button: the pointer-down handler pulses 30 ms and tracks the press.
 TEST_F(FlowTest, ButtonPulsesAreRecordedButADesktopNeverVibrates) {
+  MakeSdk(Config(false));  // no video: the skip offer stays open under the presses
   Vibration::ClearPulses();
   ASSERT_TRUE(Boot());
   W().StepFrames(1);
   EXPECT_EQ(Vibration::initCount(), 1);
-  Object* button = W()->CreateObject("Button");
-  auto* click = button->AddComponent<MyButtonClick>();
-  click->OnPointerDown();
-  EXPECT_TRUE(click->buttonPressed);
-  click->OnPointerUp();
+  Ui().fail(0.1f);
+  W().StepSeconds(0.2);
+  Object* skip = W().Find("Canvas/FailPanel/SkipButton");
+  auto* click = skip->GetComponent<MyButtonClick>();
+  ASSERT_NE(click, nullptr);
+  auto press = [&] {
+    Vec2 at = UiScreenCenter(*skip);
+    W()->input().Queue({InputEvent::Kind::PointerMove, at});
+    W()->input().Queue({InputEvent::Kind::PointerDown, at});
+    W().StepFrames(1);
+    bool held = click->buttonPressed;
+    W()->input().Queue({InputEvent::Kind::PointerUp, at});
+    W().StepFrames(1);
+    return held;
+  };
+  Vibration::ClearPulses();
+  double pressedAt = W()->time();
+  EXPECT_TRUE(press());
   EXPECT_FALSE(click->buttonPressed);
   VibrationManager::instance->VibratePop();
   VibrationManager::instance->VibratePeek();
   VibrationManager::instance->canVibrate = false;  // the settings switch
-  click->OnPointerDown();
+  EXPECT_TRUE(press());
   VibrationManager::instance->Vibrate(150);
   auto pulses = Vibration::Pulses();
   ASSERT_EQ(pulses.size(), 3u);
   EXPECT_EQ(pulses[0].kind, VibrationPulse::Kind::Milliseconds);
   EXPECT_EQ(pulses[0].milliseconds, 30);
+  EXPECT_NEAR(pulses[0].time, pressedAt, 0.05);
   EXPECT_EQ(pulses[1].milliseconds, 50);
   EXPECT_EQ(pulses[2].milliseconds, 100);
   for (auto& p : pulses) EXPECT_FALSE(p.vibrated);

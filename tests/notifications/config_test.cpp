@@ -9,22 +9,34 @@ namespace {
 
 TEST_F(NotificationTest, LocalisationFallsBackToEnglishThenToTheKey) {
   // Anywhere under Resources/: the localisation manager does its own search.
-  WriteResource("Texts/Any", {{"type", "NotificationLocalizationConfig"},
-                              {"entries",
-                               {{{"key", "welcome"}, {"language", "English"}, {"value", "Hello"}},
-                                {{"key", "welcome"}, {"language", "French"}, {"value", "Bonjour"}}}}});
+  WriteResource("Texts/Any",
+                {{"type", "NotificationLocalizationConfig"},
+                 {"entries",
+                  {{{"key", "welcome"}, {"language", "English"}, {"value", "Hello"}},
+                   {{"key", "welcome"}, {"language", "French"}, {"value", "Bonjour"}},
+                   {{"key", "welcome"}, {"language", "ChineseSimplified"}, {"value", "欢迎"}},
+                   {{"key", "welcome"}, {"language", "ChineseTraditional"}, {"value", "歡迎"}}}}});
   MakeWorld();
   struct Case {
     const char* code;
     const char* key;
     const char* expected;
-  } cases[] = {{"fr", "welcome", "Bonjour"}, {"es", "welcome", "Hello"}, {"fr", "other", "other"}};
+  } cases[] = {
+      {"fr", "welcome", "Bonjour"},       {"es", "welcome", "Hello"},      {"zh_CN.UTF-8", "welcome", "欢迎"},
+      {"zh_TW.UTF-8", "welcome", "歡迎"}, {"zh_HK", "welcome", "歡迎"},    {"zh", "welcome", "欢迎"},
+      {"xx_YY", "welcome", "Hello"},      {"C.UTF-8", "welcome", "Hello"}, {"fr", "other", "other"}};
   for (auto& c : cases) {
     ampere::Application::SetSystemLanguageForTesting(c.code);
     LocalizationManager::Reset();
     EXPECT_EQ(LocalizationManager::GetLocalizedString(c.key), c.expected) << c.code << " " << c.key;
   }
   EXPECT_EQ(LocalizationManager::CurrentLanguage(), "French");
+  int unnamed = 0;
+  for (auto& l : ampere::Log::History())
+    unnamed += l.text ==
+               "[LocalNotifications] The system language \"xx\" has no name here; notification texts "
+               "fall back to English.";
+  EXPECT_EQ(unnamed, 1) << "one line for the language with no name";
 
   std::filesystem::remove_all(assets.path() / "Resources");
   MakeWorld();
@@ -72,6 +84,10 @@ TEST_F(NotificationTest, BrokenDocumentNamesFileAndField) {
   ASSERT_FALSE(world->Errors().empty());
   EXPECT_NE(world->Errors()[0].find("Resources/Notifications/NotificationConfig.json"), std::string::npos);
   EXPECT_NE(world->Errors()[0].find("notifications[0].fireInSeconds"), std::string::npos);
+  ASSERT_GE(world->Errors().size(), 2u);
+  EXPECT_EQ(world->Errors()[1],
+            "[LocalNotifications] NotificationConfig could not be read (see the line above); it is ignored.")
+      << "a refused document is not called missing";
   EXPECT_EQ(ConfigLoader::GetTimeWindowConfig()->windows[0].endHour, 23);
   EXPECT_TRUE(world->Logged("[LocalNotifications] Window 'w' has hour 25 outside 0-23; using 23."));
 }

@@ -9,16 +9,22 @@ namespace Olvane::GameServices::LocalNotificationSystem {
 namespace {
 
 // Every document of type T at `path`: the file path + ".json" and anything in a folder of
-// that name.
+// that name. `broken` counts the files there that exist but could not be read (the resource
+// loader has logged the file and the field).
 template <class T>
-std::vector<std::shared_ptr<T>> CollectAt(const std::string& path) {
+std::vector<std::shared_ptr<T>> CollectAt(const std::string& path, size_t& broken) {
   std::vector<std::shared_ptr<T>> found;
   std::error_code ec;
   if (std::filesystem::is_regular_file(ampere::Resources::Root() / (path + ".json"), ec)) {
-    if (auto doc = ampere::Resources::Load<T>(path)) found.push_back(doc);
+    if (auto doc = ampere::Resources::Load<T>(path))
+      found.push_back(doc);
+    else
+      ++broken;
   }
   if (std::filesystem::is_directory(ampere::Resources::Root() / path, ec)) {
-    for (auto& doc : ampere::Resources::LoadAll<T>(path)) found.push_back(doc);
+    auto docs = ampere::Resources::LoadAll<T>(path);
+    broken += ampere::Resources::PathsOf<T>(path).size() - docs.size();
+    for (auto& doc : docs) found.push_back(doc);
   }
   return found;
 }
@@ -30,11 +36,19 @@ std::string WithoutConfig(std::string name) {
 
 template <class T>
 std::shared_ptr<T> LoadOne(const std::string& configTypeName) {
-  auto found = CollectAt<T>("Notifications/" + configTypeName);
+  size_t broken = 0;
+  auto found = CollectAt<T>("Notifications/" + configTypeName, broken);
   if (found.size() == 1) return found.front();
   if (found.size() > 1) {
     ampere::Log::Error(ampere::Str("[LocalNotifications] Multiple ", configTypeName, " files found (",
                                    found.size(), "). Please remove the extra configs and keep only one."));
+    return nullptr;
+  }
+  if (broken > 0) {
+    // There is a document, and it was refused: saying it is missing would send the authors
+    // looking for the wrong fault.
+    ampere::Log::Error("[LocalNotifications] " + configTypeName +
+                       " could not be read (see the line above); it is ignored.");
     return nullptr;
   }
   ampere::Log::Error("[LocalNotifications] No " + configTypeName + " found in Resources. " +

@@ -17,7 +17,7 @@ shot Level3 scripts/screenshots/aim.txt 1.2 level3-aiming.png
 shot Level3 assets/levels/Level3.win.txt 6.5 level3-win-panel.png
 shot Level3 assets/levels/Level3.lose.txt 4 level3-fail-panel.png
 shot Level7 assets/levels/Level7.win.txt 2.2 level7-stage-pad.png
-shot Level10 scripts/screenshots/throw-aim.txt 1.0 throw-aiming.png
-shot Level14 assets/levels/Level14.win.txt 3.2 slide-power-jump.png
-shot Level17 assets/levels/Level17.win.txt 3.0 push-board.png
-shot Level19 assets/levels/Level19.win.txt 2.2 flip-bottles.png
+shot Level19 scripts/screenshots/throw-aim.txt 1.0 throw-aiming.png
+shot Level23 assets/levels/Level23.win.txt 3.2 slide-power-jump.png
+shot Level26 assets/levels/Level26.win.txt 3.0 push-board.png
+shot Level28 assets/levels/Level28.win.txt 2.2 flip-bottles.png

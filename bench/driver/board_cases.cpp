@@ -32,11 +32,11 @@ double Board(const std::string& scene, int frames) {
 }  // namespace
 
 AMPERE_BENCH_CASE(board_throw,
-                  {"board_throw", "frame", 1, 300, [](int, int f) { return Board("Level11", f); }});
-AMPERE_BENCH_CASE(board_hop, {"board_hop", "frame", 1, 300, [](int, int f) { return Board("Level14", f); }});
+                  {"board_throw", "frame", 1, 300, [](int, int f) { return Board("Level20", f); }});
+AMPERE_BENCH_CASE(board_hop, {"board_hop", "frame", 1, 300, [](int, int f) { return Board("Level23", f); }});
 AMPERE_BENCH_CASE(board_push,
-                  {"board_push", "frame", 1, 300, [](int, int f) { return Board("Level17", f); }});
+                  {"board_push", "frame", 1, 300, [](int, int f) { return Board("Level26", f); }});
 AMPERE_BENCH_CASE(board_flip,
-                  {"board_flip", "frame", 1, 300, [](int, int f) { return Board("Level20", f); }});
+                  {"board_flip", "frame", 1, 300, [](int, int f) { return Board("Level29", f); }});
 
 }  // namespace ampere::bench

@@ -113,6 +113,7 @@ void ChargerPin::PlayerReached(Collider& other) {
   } else {
     // A flipped phone is held on the plug instead of tumbling off its dock.
     if (Rigidbody* body = other.attachedRigidbody(); isFlipLevel && body) body->SetIsKinematic(true);
+    if (p && p->isMovingWithSpline && p->splineFollower) p->splineFollower->follow = false;
     Transform* parent = other.transform().parent();
     if (isParentRb && parent) {
       if (auto* body = parent->object().GetComponent<Rigidbody>()) body->SetIsKinematic(true);

@@ -32,6 +32,7 @@ void Player::Visit(Fields& f) {
   f("chargingScreenTexture_BaseMap", chargingScreenTexture_BaseMap)("chargingScreenTexture_EmissionMap",
                                                                     chargingScreenTexture_EmissionMap);
   f("brokenTexture", brokenTexture)("body", body)("Backbody", Backbody)("_collider", _collider);
+  f("splineFollower", splineFollower);
   f("rotateModel", rotateModel)("isMovingWithSpline", isMovingWithSpline)("isAutofollowTrue",
                                                                           isAutofollowTrue);
   f("moveAudio", moveAudio)("phoneAnim", phoneAnim)("lowBattery", lowBattery)("fullBattery", fullBattery);
@@ -59,6 +60,7 @@ void Player::Awake() {
 void Player::Start() {
   rb = object().GetComponent<Rigidbody>();
   trajectoryScript = TrajectoryScript::Instance.get();
+  if (isMovingWithSpline && !isAutofollowTrue && splineFollower) splineFollower->follow = false;
   hasShield = false;
 }
 
@@ -67,6 +69,7 @@ void Player::Update() {
   Input& input = Input::Current();
   UIManager* ui = UIManager::instance.get();
   if (!input.GetMouseButtonDown(0) || onlyOnnce || !ui || !ui->startgame || !isMovingWithSpline) return;
+  if (splineFollower) splineFollower->follow = true;
   onlyOnnce = true;
   if (moveAudio) moveAudio->Play();
 }
@@ -77,7 +80,10 @@ void Player::ActiveShield() {
   Show(phoneCases, false);
 }
 
-void Player::secoundTap() { onlyOnnce = false; }
+void Player::secoundTap() {
+  if (splineFollower) splineFollower->follow = false;
+  onlyOnnce = false;
+}
 
 void Player::OnTriggerEnter(Collider& other) {
   Object& o = other.object();
@@ -92,7 +98,9 @@ void Player::OnTriggerEnter(Collider& other) {
       StartRoutine(Break());
     } else {
       Log::Info("Oops!");
-      if (TrajectoryScript* throwing = trajectoryScript.get()) {
+      if (isMovingWithSpline) {
+        if (splineFollower) splineFollower->follow = false;
+      } else if (TrajectoryScript* throwing = trajectoryScript.get()) {
         throwing->isFail = true;
         if (auto* mesh = o.GetComponent<MeshCollider>()) mesh->SetConvex(true);
       }

@@ -68,7 +68,7 @@ bool OpenBoard(TestWorld& w, const std::string& scene) {
 // phone, and the next throw starts unbent towards the next end point.
 TEST(Mechanics, TheThrowBendIsClampedAndAStageHandsOver) {
   TestWorld w;
-  ASSERT_TRUE(OpenBoard(w, "Level11"));
+  ASSERT_TRUE(OpenBoard(w, "Level20"));
   TrajectoryScript& throwing = *TrajectoryScript::Instance.get();
   w.Down(540, 1500);
   w.StepFrames(1);
@@ -93,7 +93,7 @@ TEST(Mechanics, TheThrowBendIsClampedAndAStageHandsOver) {
 // obstacle puts it back on its last pad to wait for a tap instead of breaking it.
 TEST(Mechanics, TheShieldPutsAFallenHopperBackOnItsPad) {
   TestWorld w;
-  ASSERT_TRUE(OpenBoard(w, "Level13"));
+  ASSERT_TRUE(OpenBoard(w, "Level22"));
   Player::instance->ActiveShield();
   SlidePhoneControl& hopper = *w.Get<SlidePhoneControl>("Slider");
   w.Tap(540, 1500);  // no turn: the second pad faces the camera

@@ -21,4 +21,8 @@ shot Level8 scripts/screenshots/aim.txt 1.2 level8-watermelon.png
 shot Level3 assets/levels/Level3.win.txt 6.5 level3-win-panel.png
 shot Level3 assets/levels/Level3.lose.txt 4 level3-fail-panel.png
 shot Level7 assets/levels/Level7.win.txt 2.2 level7-stage-pad.png
+shot Level19 scripts/screenshots/throw-aim.txt 1.0 throw-aiming.png
+shot Level23 assets/levels/Level23.win.txt 3.2 slide-power-jump.png
+shot Level26 assets/levels/Level26.win.txt 3.0 push-board.png
+shot Level28 assets/levels/Level28.win.txt 2.2 flip-bottles.png
 scripts/contact_sheet "${1:-build/release}"

@@ -72,6 +72,16 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
+Quat Lerp(const Quat& a, const Quat& b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  // q and -q are the same rotation: blend towards the one on a's side.
+  float sign = glm::dot(a, b) < 0 ? -1.0f : 1.0f;
+  Quat q{a.w + (sign * b.w - a.w) * t, a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t,
+         a.z + (sign * b.z - a.z) * t};
+  float len = glm::length(q);
+  return len < 1e-6f ? b : q / len;
+}
+
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }

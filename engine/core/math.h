@@ -40,6 +40,9 @@ Quat AngleAxis(float degrees, Vec3 axis);
 Quat LookRotation(Vec3 forward, Vec3 up = Up());
 float Angle(const Quat& a, const Quat& b);  // degrees
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+// Linear blend of two rotations (t clamped to 0..1), renormalised, the short way round: cheaper
+// than a spherical blend and the same at both ends.
+Quat Lerp(const Quat& a, const Quat& b, float t);
 float Clamp01(float v);
 float Lerp(float a, float b, float t);
 float LerpUnclamped(float a, float b, float t);

@@ -8,6 +8,7 @@
 // components (by path), AssetRef<T> (by path under assets/), and operation bindings.
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -56,6 +57,9 @@ struct FieldContext {
   };
   std::vector<PendingRef> refs;
   std::vector<std::function<void()>> validations;  // run after references resolve (may throw)
+  // Lists of references read more than once (a template's value, then a scene's override): only
+  // the last read's references are assigned, into the list as it is then.
+  std::map<const void*, int> listReads;
   std::string objectPath;
   Object* readScope = nullptr;  // reading: where relative reference paths start
   // Writing: paths are written relative to this object (null: from the scene root).
@@ -219,6 +223,33 @@ struct Codec<std::vector<T>> {
   static Json Write(const std::vector<T>& v, FieldContext& ctx) {
     Json out = Json::array();
     for (auto& e : v) out.push_back(Codec<T>::Write(e, ctx));
+    return out;
+  }
+};
+template <class T>
+struct Codec<std::vector<Ref<T>>> {
+  static void Read(const Json& j, std::vector<Ref<T>>& v, FieldContext& ctx, const std::string& field) {
+    if (!j.is_array()) ThrowFieldError(field, "expected a list, found " + JsonTypeName(j));
+    v.clear();
+    v.resize(j.size());
+    int read = ++ctx.listReads[&v];
+    size_t first = ctx.refs.size();
+    for (size_t i = 0; i < j.size(); ++i)
+      Codec<Ref<T>>::Read(j[i], v[i], ctx, field + "[" + std::to_string(i) + "]");
+    // The element reads point at the elements; a later read reallocates them, so assign by index.
+    auto* list = &v;
+    auto* reads = &ctx.listReads;
+    for (size_t r = first; r < ctx.refs.size(); ++r) {
+      size_t index = std::stoul(ctx.refs[r].field.substr(field.size() + 1));
+      ctx.refs[r].assign = [list, reads, read, index](Object* o) -> bool {
+        if ((*reads)[list] != read || index >= list->size()) return true;  // overridden since
+        return AssignRef((*list)[index], o);
+      };
+    }
+  }
+  static Json Write(const std::vector<Ref<T>>& v, FieldContext& ctx) {
+    Json out = Json::array();
+    for (auto& e : v) out.push_back(Codec<Ref<T>>::Write(e, ctx));
     return out;
   }
 };

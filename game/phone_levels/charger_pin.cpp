@@ -2,6 +2,8 @@
 
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/player.h"
+#include "game/phone_levels/required_refs.h"
+#include "game/phone_levels/slide_phone_control.h"
 #include "game/rewards/charge_shop_manager.h"
 #include "game/rewards/shopmanager.h"
 #include "game/rewards/skin_look.h"
@@ -24,8 +26,9 @@ void ChargerPin::Visit(Fields& f) {
   f("sleepGirl", sleepGirl)("sittingGirl", sittingGirl)("targetRotation", targetRotation);
   f("childRotation", childRotation)("finalPositon", finalPositon)("winEffect", winEffect)("time", time);
   f("isParentRb", isParentRb)("isFlipLevel", isFlipLevel)("notUsingRotation", notUsingRotation);
-  f("useChildRotation", useChildRotation)("isSlideLevel", isSlideLevel)("chargerStarparent",
-                                                                        chargerStarparent);
+  f("useChildRotation", useChildRotation)("isSlideLevel", isSlideLevel)("sP", sP);
+  f("chargerStarparent", chargerStarparent);
+  RequireField(f, "sP", [this] { return isSlideLevel && !sP; });
   f("wireHotMats", wireHotMats)("wireStarMats", wireStarMats)("wireMesh", wireMesh);
   f("CutRopeLevel", CutRopeLevel)("YPos", YPos)("connectAudio", connectAudio);
 }
@@ -101,8 +104,11 @@ void ChargerPin::PlayerReached(Collider& other) {
   if (!CutRopeLevel) player = Player::instance.get();
   Player* p = player.get();
   if (isSlideLevel) {
+    if (SlidePhoneControl* slider = sP.get(); slider && slider->Rb) slider->Rb->SetIsKinematic(true);
     ChargePhone(&other.object());
   } else {
+    // A flipped phone is held on the plug instead of tumbling off its dock.
+    if (Rigidbody* body = other.attachedRigidbody(); isFlipLevel && body) body->SetIsKinematic(true);
     if (p && p->isMovingWithSpline && p->splineFollower) p->splineFollower->follow = false;
     Transform* parent = other.transform().parent();
     if (isParentRb && parent) {

@@ -8,6 +8,7 @@
 namespace ampere::game {
 
 class Player;
+class SlidePhoneControl;
 class chargeShopManager;
 
 class ChargerPin : public Behaviour {
@@ -25,6 +26,7 @@ class ChargerPin : public Behaviour {
   bool useChildRotation = false;
   Ref<Player> player;
   bool isSlideLevel = false;
+  Ref<SlidePhoneControl> sP;
   Ref<Transform> chargerStarparent;
   std::vector<AssetRef<Material>> wireHotMats;
   std::vector<AssetRef<Material>> wireStarMats;

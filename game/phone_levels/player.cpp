@@ -2,6 +2,7 @@
 
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/movement.h"
+#include "game/phone_levels/trajectory_script.h"
 #include "game/settings/sound_manager.h"
 #include "game/settings/vibration_manager.h"
 #include "platform/engine.h"
@@ -54,6 +55,7 @@ void Player::Awake() {
 
 void Player::Start() {
   rb = object().GetComponent<Rigidbody>();
+  trajectoryScript = TrajectoryScript::Instance.get();
   if (isMovingWithSpline && !isAutofollowTrue && splineFollower) splineFollower->follow = false;
   hasShield = false;
 }
@@ -92,7 +94,12 @@ void Player::OnTriggerEnter(Collider& other) {
       StartRoutine(Break());
     } else {
       Log::Info("Oops!");
-      if (isMovingWithSpline && splineFollower) splineFollower->follow = false;
+      if (isMovingWithSpline) {
+        if (splineFollower) splineFollower->follow = false;
+      } else if (TrajectoryScript* throwing = trajectoryScript.get()) {
+        throwing->isFail = true;
+        if (auto* mesh = o.GetComponent<MeshCollider>()) mesh->SetConvex(true);
+      }
       AddObsForce(other, false);
       AddPhoneForce();
       if (_collider) _collider->SetIsTrigger(false);

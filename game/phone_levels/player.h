@@ -8,6 +8,7 @@
 namespace ampere::game {
 
 class Movement;
+class TrajectoryScript;
 
 class Player : public Behaviour {
  public:
@@ -21,6 +22,7 @@ class Player : public Behaviour {
   Ref<SplineFollower> splineFollower;
   Ref<Rigidbody> rb;
   Ref<Collider> _collider;
+  Ref<TrajectoryScript> trajectoryScript;
   Ref<Transform> rotateModel;
   bool isMovingWithSpline = false;
   bool isAutofollowTrue = false;

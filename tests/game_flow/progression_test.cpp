@@ -10,7 +10,8 @@
 namespace ampere::game {
 namespace {
 
-// Shipped list: 0 Boot, then the levels, then MainMenu last.
+// Shipped list: 0 Boot, then the levels, then MainMenu last; read from the list, so adding
+// levels keeps these cases true.
 int MenuIndex() {
   std::ifstream in(std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR) / "build.json");
   return static_cast<int>(Json::parse(in)["scenes"].size()) - 1;
@@ -82,13 +83,14 @@ TEST_F(FlowTest, StepsAndPhasesOfACompletion) {
     int level, levelnumber, randomLevel;  // stored before the level opens
     bool shift;
     int abAdd;
-    int storedAfter, randomAfter, openedScene;  // openedScene 0: one of the random lists' scenes
+    int storedAfter, randomAfter, openedScene;  // 0: the drawn one of the random lists; -1: any level
   };
   const Case cases[] = {
       {"regular step", 1, 1, 1, false, 1, 2, 1, 2},
       {"shifted by two", 1, 1, 1, true, 2, 3, 1, 3},
-      {"regular into the random phase", kLastLevel, 8, 5, false, 1, kMenu, 5,
-       1},  // the last level's authored l
+      // The last level's authored l is 0: the boot scene, whose menu then draws a level scene.
+      {"regular into the random phase", kLastLevel, 8, 5, false, 1, kMenu, 5, -1},
+      // A level number past the scene list keeps the game in the random phase.
       {"random phase, list 12 wraps", kMenu, kMenu + 3, 12, false, 1, kMenu + 4, 1, 0},
       {"random phase, list 3", 99, 40, 3, false, 1, 41, 4, 0},
   };
@@ -109,10 +111,11 @@ TEST_F(FlowTest, StepsAndPhasesOfACompletion) {
     int drawn = Ui().l;
     Ui().OnNextbuttonPress();
     ASSERT_TRUE(NextLevel());
-    if (c.openedScene)
+    if (c.openedScene > 0) {
       EXPECT_EQ(Scene(), c.openedScene);
-    else
+    } else if (c.openedScene == 0) {
       EXPECT_EQ(Scene(), drawn) << "the next button opens the drawn level";
+    }
     EXPECT_TRUE(Scene() >= 1 && Scene() <= kLastLevel);
   }
 }

@@ -1,0 +1,42 @@
+// The busiest shipped board of each phone mechanic, headless: one frame of logic and physics
+// (no drawing) while the mechanic runs, started by a press as a player starts it.
+#include <chrono>
+#include <string>
+
+#include "bench/driver/bench_case.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace ampere::bench {
+namespace {
+
+double Board(const std::string& scene, int frames) {
+  World world;
+  world.MakeCurrent();
+  world.LoadSceneList();
+  if (!world.OpenSceneNow(world.assetDir() / ("scenes/" + scene + ".json"), 1)) return -1;
+  constexpr float kDt = 1.0f / 60;
+  world.StepFrames(3);
+  // Press, hold and drag a little (aiming, turning the track, a swipe, a flip), then let go.
+  world.input().Queue({InputEvent::Kind::PointerDown, {540, 420}});
+  for (int i = 1; i <= 10; ++i) {
+    world.input().Queue({InputEvent::Kind::PointerMove, {540.0f + 12 * i, 420}});
+    world.Step(kDt);
+  }
+  world.input().Queue({InputEvent::Kind::PointerUp, {660, 420}});
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) world.Step(kDt);
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / frames;
+}
+
+}  // namespace
+
+AMPERE_BENCH_CASE(board_throw,
+                  {"board_throw", "frame", 1, 300, [](int, int f) { return Board("Level20", f); }});
+AMPERE_BENCH_CASE(board_hop, {"board_hop", "frame", 1, 300, [](int, int f) { return Board("Level23", f); }});
+AMPERE_BENCH_CASE(board_push,
+                  {"board_push", "frame", 1, 300, [](int, int f) { return Board("Level26", f); }});
+AMPERE_BENCH_CASE(board_flip,
+                  {"board_flip", "frame", 1, 300, [](int, int f) { return Board("Level29", f); }});
+
+}  // namespace ampere::bench

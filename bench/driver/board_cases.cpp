@@ -6,6 +6,7 @@
 #include "bench/driver/bench_case.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/serialize/scene_loader.h"
 
 namespace ampere::bench {
 namespace {
@@ -13,17 +14,17 @@ namespace {
 double Board(const std::string& scene, int frames) {
   World world;
   world.MakeCurrent();
-  world.LoadSceneList();
-  if (!world.OpenSceneNow(world.assetDir() / ("scenes/" + scene + ".json"), 1)) return -1;
+  SceneLoader::Of(world).LoadSceneList();
+  if (!SceneLoader::Of(world).OpenSceneNow(world.assetDir() / ("scenes/" + scene + ".json"), 1)) return -1;
   constexpr float kDt = 1.0f / 60;
   world.StepFrames(3);
   // Press, hold and drag a little (aiming, turning the track, a swipe, a flip), then let go.
-  world.input().Queue({InputEvent::Kind::PointerDown, {540, 420}});
+  Input::Of(world).Queue({InputEvent::Kind::PointerDown, {540, 420}});
   for (int i = 1; i <= 10; ++i) {
-    world.input().Queue({InputEvent::Kind::PointerMove, {540.0f + 12 * i, 420}});
+    Input::Of(world).Queue({InputEvent::Kind::PointerMove, {540.0f + 12 * i, 420}});
     world.Step(kDt);
   }
-  world.input().Queue({InputEvent::Kind::PointerUp, {660, 420}});
+  Input::Of(world).Queue({InputEvent::Kind::PointerUp, {660, 420}});
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) world.Step(kDt);
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / frames;

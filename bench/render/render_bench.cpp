@@ -121,8 +121,9 @@ struct LevelSetup {
     std::filesystem::create_directories(config.dataDir);
     world = std::make_unique<World>(config);
     std::string error;
-    if (!world->LoadSceneList(&error) || !world->OpenSceneNow(world->assetDir() / "scenes/Level3.json",
-                                                              world->BuildIndexOf("Level3"), &error)) {
+    SceneLoader& loader = SceneLoader::Of(*world);
+    if (!loader.LoadSceneList(&error) ||
+        !loader.OpenSceneNow(world->assetDir() / "scenes/Level3.json", loader.BuildIndexOf("Level3"), &error)) {
       std::fprintf(stderr, "render-bench: %s\n", error.c_str());
       return;
     }

@@ -9,6 +9,7 @@
 #include "engine/serialize/assets.h"
 #include "engine/serialize/fields.h"
 #include "engine/serialize/json.h"
+#include "engine/serialize/scene_loader.h"
 #include "engine/serialize/template.h"
 #include "tests/support/test_world.h"
 
@@ -139,7 +140,7 @@ TEST(BoundedReading, CountsAndLimitsInScenesAreRangeChecked) {
     testing::TestWorld w({.withStore = false});
     std::string error;
     std::string scene = std::string(R"({"objects": [{"name": "A", "components": [)") + c.component + "]}]}";
-    EXPECT_FALSE(w->OpenSceneFromString(scene, "level.json", &error));
+    EXPECT_FALSE(SceneLoader::Of(*w).OpenSceneFromString(scene, "level.json", &error));
     EXPECT_NE(error.find("level.json"), std::string::npos) << error;
     EXPECT_NE(error.find("object \"A\""), std::string::npos) << error;
     EXPECT_NE(error.find(c.field), std::string::npos) << error;

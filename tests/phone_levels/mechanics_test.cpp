@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/serialize/scene_loader.h"
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/flip_controlls.h"
 #include "game/phone_levels/player.h"
@@ -252,7 +253,7 @@ TEST(Mechanics, AMissingMechanicReferenceFailsTheLoad) {
     std::string json = std::string(R"({"name": "T", "objects": [{"name": "Thing", "components": [)") +
                        R"({ "type": "LineRenderer" }, )" + c.component + "]}]}";
     std::string error;
-    EXPECT_FALSE(w->OpenSceneFromString(json, "scenes/T.json", &error)) << c.component;
+    EXPECT_FALSE(SceneLoader::Of(*w).OpenSceneFromString(json, "scenes/T.json", &error)) << c.component;
     EXPECT_NE(error.find("scenes/T.json"), std::string::npos) << error;
     EXPECT_NE(error.find("\"Thing\""), std::string::npos) << error;
     EXPECT_NE(error.find("\"" + std::string(c.field) + "\""), std::string::npos) << error;

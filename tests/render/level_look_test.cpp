@@ -49,7 +49,8 @@ TEST(LevelLook, PhoneChargerBoardAndHudAreWhereAPlayerLooksOnEveryScreenShape) {
     std::string error;
     auto window = Window::Open({s.width, s.height, "level look", true, false}, &error);
     ASSERT_NE(window, nullptr) << error;
-    w.StepSeconds(1);  // the HUD has slid in
+    window->PollEvents(w.world());  // the screen size the frames lay out for, as the game loop does
+    w.StepSeconds(1);               // the HUD has slid in
     window->Render(w.world());
     Pixels p{window->drawableWidth(), window->drawableHeight(), {}};
     p.px = GlRenderer::ReadPixels(p.w, p.h);

@@ -432,7 +432,8 @@ void GlRenderer::Render(World& world, int width, int height) {
     glUniform1i(r.uBase, 0);
     glUniform1i(r.uEmission, 1);
     auto drawMesh = [&](MeshRenderer* mr) {
-      const Material& mat = mr->material();
+      for (int m = 0; m < mr->materialCount(); ++m) {
+      const Material& mat = mr->material(m);
       auto& g = r.Upload(mr->mesh());
       const Mat4& model = mr->transform().localToWorld();
       Mat4 mvp = vp * model;
@@ -454,6 +455,7 @@ void GlRenderer::Render(World& world, int width, int height) {
       glBindVertexArray(g.vao);
       glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
+      }
       ++stats_.meshes;
     };
     std::vector<std::pair<float, MeshRenderer*>> transparent;

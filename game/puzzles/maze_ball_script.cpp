@@ -18,6 +18,8 @@ void mazeBallScript::Describe(TypeBuilder<mazeBallScript>& t) {
 }
 
 void mazeBallScript::Start() {
+  // Balls a gate makes at run time find the level's basket themselves.
+  if (!fT && object().world()) fT = object().world()->FindObjectOfType<FillTrigger>();
   if (startColor) SetColor();
 }
 

@@ -139,7 +139,10 @@ void FillTrigger::CollectAudio() {
 
 void FillTrigger::OnTriggerEnter(Collider& other) {
   Object& o = other.object();
-  if (!isWin && o.CompareTag("Ball") && o.name() != "InBacket") {
+  // A lost level stays lost: balls that fall in after the fail request (an explosion throws
+  // them about) no longer charge the phone.
+  bool lost = failed_ || (UIManager::instance && UIManager::instance->callFail);
+  if (!isWin && !lost && o.CompareTag("Ball") && o.name() != "InBacket") {
     o.SetName("InBacket");
     other.SetIsTrigger(true);
     if (Rigidbody* rb = other.attachedRigidbody()) rb->SetConstraints(RigidbodyConstraints::FreezePositionX);

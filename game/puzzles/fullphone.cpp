@@ -42,6 +42,8 @@ Routine fullphone::Explode() {
     for (fullphone* p : w->FindObjectsOfType<fullphone>()) p->BrokenScreen();
   if (Player* p = Player::instance.get()) {
     p->BrokenScreen();
+    // A cracked phone is spent: thrown into a charger by the blast, it must not be charged.
+    p->object().SetTag("Untagged");
     StartRoutine(p->SlowMo());
   }
 }

@@ -8,8 +8,8 @@
 namespace ampere::game {
 namespace {
 
-// Shipped list: 0 Boot, 1-3 levels, 4 MainMenu.
-constexpr int kMenu = 9;
+// Shipped list: 0 Boot, the levels, then MainMenu last.
+constexpr int kMenu = 16;
 constexpr int kLastLevel = kMenu - 1;
 
 TEST_F(FlowTest, StartUpAlwaysReachesALevelScene) {
@@ -81,8 +81,8 @@ TEST_F(FlowTest, StepsAndPhasesOfACompletion) {
   const Case cases[] = {
       {"regular step", 1, 1, 1, false, 1, 2, 1, 2},
       {"shifted by two", 1, 1, 1, true, 2, 3, 1, 3},
-      {"regular into the random phase", kLastLevel, 8, 5, false, 1, kMenu, 5, 1},  // Level8's authored l
-      {"random phase, list 12 wraps", kMenu, 12, 12, false, 1, 13, 1, 0},
+      {"regular into the random phase", kLastLevel, 8, 5, false, 1, kMenu, 5, 1},  // the last level's authored l
+      {"random phase, list 12 wraps", kMenu, 20, 12, false, 1, 21, 1, 0},
       {"random phase, list 3", 99, 40, 3, false, 1, 41, 4, 0},
   };
   for (const Case& c : cases) {

@@ -28,6 +28,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/texture.h"
 #include "engine/serialize/assets.h"
 #include "engine/serialize/fields.h"
 #include "engine/serialize/template.h"
@@ -40,3 +41,5 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_viewport.h"

@@ -96,11 +96,21 @@ void AudioSources::AfterUpdate(float) {
 }
 
 void AudioSources::Add(AudioSource* s) {
+  if (!s->everLive_ && allMuted_) s->mute = true;
+  s->everLive_ = true;
   if (std::find(live_.begin(), live_.end(), s) == live_.end()) live_.push_back(s);
 }
 
 void AudioSources::Remove(AudioSource* s) {
   live_.erase(std::remove(live_.begin(), live_.end(), s), live_.end());
+}
+
+void AudioSources::SetAllMuted(bool muted) {
+  allMuted_ = muted;
+  for (AudioSource* s : world_.FindObjectsOfType<AudioSource>(true)) {
+    s->mute = muted;
+    s->everLive_ = true;
+  }
 }
 
 AMPERE_COMPONENT(AudioSource);

@@ -50,6 +50,8 @@ class AudioSource : public Component {
   std::vector<std::pair<int, float>> oneShots_;  // voice, volume scale
   std::vector<std::shared_ptr<AudioClip>> played_;
   bool registered_ = false;
+  bool everLive_ = false;  // a source first live while everything is muted starts muted
+  friend class AudioSources;
 };
 
 // Keeps the sources' voices in step with their settings and runs the null device's clock.
@@ -59,10 +61,15 @@ class AudioSources : public System {
   void AfterUpdate(float dt) override;
   void Add(AudioSource* s);
   void Remove(AudioSource* s);
+  // Mutes (or unmutes) every source of every loaded scene, inactive ones included; while muted,
+  // sources that come to life for the first time start muted too, so no later effect sounds.
+  void SetAllMuted(bool muted);
+  bool allMuted() const { return allMuted_; }
 
  private:
   World& world_;
   std::vector<AudioSource*> live_;
+  bool allMuted_ = false;
 };
 
 }  // namespace ampere

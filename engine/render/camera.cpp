@@ -56,7 +56,10 @@ int Camera::pixelHeight() const {
   return w ? w->input().screenHeight() : 1920;
 }
 
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / std::max(1, pixelHeight()); }
+float Camera::aspect() const {
+  if (overUi && screenRect.z > 0 && screenRect.w > 0) return screenRect.z / screenRect.w;
+  return static_cast<float>(pixelWidth()) / std::max(1, pixelHeight());
+}
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   Vec3 local = transform().InverseTransformDirection(world - transform().position());
@@ -114,7 +117,7 @@ Mat4 Camera::projectionMatrix() const {
 void Camera::Visit(Fields& f) {
   f("fieldOfView", fieldOfView)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)(
       "orthographic", orthographic)("orthographicSize", orthographicSize);
-  f("depth", depth)("clearFlags", clearFlags)("backgroundColor", backgroundColor);
+  f("depth", depth)("clearFlags", clearFlags)("backgroundColor", backgroundColor)("overUi", overUi);
   if (!f.reading()) return;
   if (!(fieldOfView > 0 && fieldOfView < 180))
     ThrowFieldError(f.FieldPath("fieldOfView"), "must be between 0 and 180 degrees");

@@ -21,6 +21,10 @@ class Camera : public Component {
   float depth = 0;
   CameraClear clearFlags = CameraClear::SolidColor;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+  // Drawn after the interface, inside `screenRect` (x, y, width, height in pixels, bottom-left
+  // origin): a 3D picture inside a screen, such as a shop's preview. A UiViewport keeps it placed.
+  bool overUi = false;
+  Vec4 screenRect{0, 0, 0, 0};
 
   // The first live camera tagged "MainCamera" in the current world, or null.
   static Camera* main();

@@ -367,6 +367,22 @@ void ParticleVertices(const ParticleSystem& ps, Vec3 right, Vec3 up, std::vector
   }
 }
 
+// Cameras drawn over the interface, each inside its own rectangle of the screen.
+template <class Draw>
+void DrawOverUi(const std::vector<Camera*>& cameras, int width, int height, Draw& draw) {
+  for (Camera* cam : cameras) {
+    if (!cam->overUi || cam->screenRect.z <= 0 || cam->screenRect.w <= 0) continue;
+    auto x = static_cast<GLint>(cam->screenRect.x), y = static_cast<GLint>(cam->screenRect.y);
+    auto w = static_cast<GLsizei>(cam->screenRect.z), h = static_cast<GLsizei>(cam->screenRect.w);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    draw(cam);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glViewport(0, 0, width, height);
+}
+
 }  // namespace
 
 void GlRenderer::Render(World& world, int width, int height) {
@@ -408,7 +424,7 @@ void GlRenderer::Render(World& world, int width, int height) {
   for (ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>())
     if (p->isActiveAndEnabled() && !p->drawnWithUi()) particles.push_back(p);
 
-  for (Camera* cam : cameras) {
+  auto drawCamera = [&](Camera* cam) {
     if (cam->clearFlags == CameraClear::SolidColor) {
       const Color& bg = cam->backgroundColor;
       glClearColor(bg.r, bg.g, bg.b, 1);
@@ -500,7 +516,9 @@ void GlRenderer::Render(World& world, int width, int height) {
       r.DrawFlat(v, r.TextureOf(tex), vp, stats_);
     }
     glDepthMask(GL_TRUE);
-  }
+  };
+  for (Camera* cam : cameras)
+    if (!cam->overUi) drawCamera(cam);
 
   // The interface: screen pixels, bottom-left origin, drawn in order over everything.
   LayoutUi(world);
@@ -584,6 +602,7 @@ void GlRenderer::Render(World& world, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
+  DrawOverUi(cameras, width, height, drawCamera);
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) {

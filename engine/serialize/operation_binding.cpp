@@ -35,6 +35,12 @@ bool Fit(const OpArg& given, OpArgKind wanted, OpArg& out) {
   return false;
 }
 
+// Showing and hiding an object is a binding of its own: component "Object", operation
+// "SetActive" with a bool (an interface's open and close controls need nothing more).
+bool IsSetActive(const std::string& component, const std::string& operation) {
+  return component == "Object" && operation == "SetActive";
+}
+
 }  // namespace
 
 int CallOperationOn(Object& object, const std::string& component, const std::string& operation,
@@ -63,6 +69,8 @@ int CallOperationOn(Object& object, const std::string& component, const std::str
 std::string OperationBinding::Check() const {
   Object* o = target.get();
   if (!o) return "its target is missing";
+  if (IsSetActive(component, operation))
+    return KindOf(arg) == OpArgKind::Bool ? "" : "operation \"SetActive\" takes a bool argument";
   bool anyType = false;
   for (auto& c : o->components()) {
     if (!Matches(*c, component)) continue;
@@ -87,6 +95,10 @@ bool OperationBinding::InvokeWith(const OpArg& dynamicArg) const {
   if (!o) {
     Log::Error(Str("cannot call \"", operation, "\": its target was destroyed"));
     return false;
+  }
+  if (IsSetActive(component, operation)) {
+    o->SetActive(OpArgAsBool(dynamicArg));
+    return true;
   }
   if (CallOperationOn(*o, component, operation, dynamicArg) == 0) {
     Log::Error(Str("cannot call \"", operation, "\" on ", o->Path()));

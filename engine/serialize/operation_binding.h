@@ -3,8 +3,8 @@
 // string or bool argument, as authored in scene files:
 //   { "target": "Canvas/HUD", "component": "UIManager", "operation": "AddCoins", "arg": 5 }
 // "component" may be left out: then every component of the target that has the operation is
-// called. Checked when the scene loads: an unknown target, operation or a wrong argument is a
-// load error naming the field.
+// called. Component "Object" with operation "SetActive" and a bool shows or hides the target. Checked when
+// the scene loads: an unknown target, operation or a wrong argument is a load error naming the field.
 #include <string>
 
 #include "engine/core/object.h"

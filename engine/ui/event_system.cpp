@@ -107,6 +107,21 @@ bool EventSystem::IsPointerOverGameObject() const {
   return Raycast(Vec2(const_cast<World&>(world_).input().mousePosition())) != nullptr;
 }
 
+bool EventSystem::IsPointerOverControl() const {
+  Input& in = const_cast<World&>(world_).input();
+  Graphic* hit = Raycast(Vec2(in.mousePosition()));
+  if (!hit) return false;
+  if (FindHandler<IPointerClickHandler>(&hit->object())) return true;
+  // Inside a layer that covers the screen (a popup over its shade).
+  for (Transform* t = &hit->transform(); t; t = t->parent()) {
+    auto* rt = t->object().GetComponent<RectTransform>();
+    if (!rt || !t->object().GetComponent<Graphic>()) continue;
+    Rect r = rt->screenRect();
+    if (r.width >= in.screenWidth() * 0.95f && r.height >= in.screenHeight() * 0.95f) return true;
+  }
+  return false;
+}
+
 template <class H>
 H* EventSystem::FindHandler(Object* from) {
   for (Object* o = from; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)

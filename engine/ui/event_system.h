@@ -41,6 +41,9 @@ class EventSystem : public System {
   void SetSelectedGameObject(Object* object) { selected_ = object; }
   // The pointer is over an interface element that catches presses.
   bool IsPointerOverGameObject() const;
+  // The pointer is on a control (a button, a switch, a shop item) or on a screen-wide layer
+  // such as an open popup's shade: a press there is the interface's, not the level's.
+  bool IsPointerOverControl() const;
   // Elements catching presses at a screen point, top-most first.
   std::vector<Graphic*> RaycastAll(Vec2 screen) const;
   Graphic* Raycast(Vec2 screen) const;

@@ -8,6 +8,9 @@
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/player.h"
 #include "game/puzzles/fullphone.h"
+#include "game/rewards/charge_shop_manager.h"
+#include "game/rewards/shopmanager.h"
+#include "game/rewards/skin_look.h"
 #include "game/settings/vibration_manager.h"
 #include "platform/tween.h"
 
@@ -18,8 +21,7 @@ void Peek() {
   if (VibrationManager* v = VibrationManager::instance.get(); v && v->canVibrate) v->VibratePeek();
 }
 void CopyInto(Material* into, const std::vector<AssetRef<Material>>& mats, int index) {
-  if (!into || index < 0 || index >= static_cast<int>(mats.size()) || !mats[index].asset) return;
-  into->CopyPropertiesFromMaterial(*mats[index].asset);
+  skins::CopyMaterial(into, mats, index, "charger wire");
 }
 }  // namespace
 
@@ -45,16 +47,20 @@ void ChargerPin::Describe(TypeBuilder<ChargerPin>& t) {
 }
 
 void ChargerPin::Start() {
+  cS = chargeShopManager::Instance.get();
   if (wireMesh) wireMat = &wireMesh->material();
-  // The charger shop's stored choice: a star skin, or -1 while a hot skin is worn.
-  starSkin_ = Prefs::GetInt("starchargeunlocked", -1);
+  // The charger shop's choice: a star skin, or -1 while a hot skin is worn. A level without the
+  // shop reads the store the shop would have read.
+  int hot = cS ? cS->hotChargeUnlocked : Prefs::GetInt("hotchargeunlocked", 0);
+  starSkin_ = cS ? cS->starChargeUnlocked : Prefs::GetInt("starchargeunlocked", -1);
   if (starSkin_ == -1) {
-    SetHotWireMat(Prefs::GetInt("hotchargeunlocked", 0));
+    SetHotWireMat(hot);
     SetStarCharger(0);
   } else {
     SetStarCharger(starSkin_ + 1);
     SetStarWireMat(starSkin_);
   }
+  if (shopmanager* shop = shopmanager::Instance.get()) shop->RegisterCharger(this);
   if (winEffect) winEffectAudio = winEffect->object().GetComponent<AudioSource>();
 }
 
@@ -63,6 +69,7 @@ void ChargerPin::PlayPopAudio() {
 }
 
 void ChargerPin::SetHotCharger(int skin) {
+  starSkin_ = -1;
   SetHotWireMat(skin);
   SetStarCharger(0);
 }
@@ -77,7 +84,10 @@ void ChargerPin::SetStarCharger(int index) {
   if (!chargerStarparent) return;
   Transform& parent = *chargerStarparent;
   for (int i = 0; i < parent.childCount(); ++i) parent.GetChild(i)->object().SetActive(false);
-  if (Transform* shown = parent.GetChild(index)) shown->object().SetActive(true);
+  if (Transform* shown = parent.GetChild(index))
+    shown->object().SetActive(true);
+  else
+    Log::Warning(Str("charger ", object().Path(), ": no plug model ", index));
 }
 void ChargerPin::SetStarWireMat(int index) { CopyInto(wireMat, wireStarMats, index); }
 void ChargerPin::SetHotWireMat(int index) { CopyInto(wireMat, wireHotMats, index); }
@@ -114,6 +124,7 @@ void ChargerPin::PlayerReached(Collider& other) {
   if (isSlideLevel) {
     ChargePhone(&other.object());
   } else {
+    if (p && p->isMovingWithSpline && p->splineFollower) p->splineFollower->follow = false;
     Transform* parent = other.transform().parent();
     if (isParentRb && parent) {
       if (auto* body = parent->object().GetComponent<Rigidbody>()) body->SetIsKinematic(true);
@@ -136,6 +147,7 @@ void ChargerPin::PlayerReached(Collider& other) {
 
 void ChargerPin::StartChargeAim() {
   if (!chargerStarparent) return;
+  if (cS) starSkin_ = cS->starChargeUnlocked;
   if (Transform* plug = chargerStarparent->GetChild(starSkin_ + 1))
     if (auto* anim = plug->object().GetComponentInChildren<Animator>(true)) anim->SetEnabled(true);
 }

@@ -14,6 +14,7 @@
 namespace ampere::game {
 
 class Player;
+class chargeShopManager;
 
 class ChargerPin : public Behaviour {
  public:
@@ -35,6 +36,7 @@ class ChargerPin : public Behaviour {
   std::vector<AssetRef<Material>> wireStarMats;
   Ref<MeshRenderer> wireMesh;
   Material* wireMat = nullptr;
+  Ref<chargeShopManager> cS;
   bool CutRopeLevel = false;
   float YPos = 4.308f;
   Ref<AudioSource> connectAudio;

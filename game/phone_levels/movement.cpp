@@ -9,6 +9,7 @@
 #include "engine/serialize/fields.h"
 #include "game/phone_levels/player.h"
 #include "game/phone_levels/racast_reflect.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 
@@ -33,6 +34,15 @@ void Movement::ClampedAngle() {
 
 void Movement::Update() {
   Input& input = Input::Current();
+  // A press on the interface (a shop, the settings) neither aims nor throws.
+  if (input.GetMouseButtonDown(0)) {
+    EventSystem* events = EventSystem::current();
+    pressOnUi_ = events && events->IsPointerOverControl();
+  }
+  if (pressOnUi_) {
+    if (!input.GetMouseButton(0)) pressOnUi_ = false;
+    return;
+  }
   if (input.GetMouseButton(0) && !isReleased) {
     bool aim = true;
     float speed = kMouseAimSpeed;

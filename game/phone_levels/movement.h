@@ -21,6 +21,7 @@ class Movement : public Behaviour {
   std::vector<Vec3> destinationPoints;
   Vec3 touchpos{0, 0, 0}, offset{0, 0, 0}, desiredpos{0, 0, 0};
   bool isReleased = false;
+  bool pressOnUi_ = false;  // the current press began on the interface
   bool startRotate = false;
   int currentPos = 0;
   float rotSpeed = 10;

@@ -2,12 +2,16 @@
 
 #include "engine/input/input.h"
 #include "game/flow/ui_manager.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 
 void StartOnTouch::Update() {
   UIManager* ui = UIManager::instance.get();
-  if (ui && !ui->startgame && Input::Current().GetMouseButtonDown(0)) ui->GameStart();
+  if (!ui || ui->startgame || !Input::Current().GetMouseButtonDown(0)) return;
+  // Opening a shop or the settings does not start the level.
+  if (EventSystem* events = EventSystem::current(); events && events->IsPointerOverControl()) return;
+  ui->GameStart();
 }
 
 AMPERE_COMPONENT(StartOnTouch);

@@ -126,6 +126,7 @@ TEST(UiEvents, BadBindingsAreLoadErrorsNamingTheField) {
       {R"({"target": "Log", "operation": "Count"})", "takes int argument"},
       {R"({"target": "Missing", "operation": "Plain"})", "Missing"},
       {R"({"target": "Log", "component": "Text", "operation": "Plain"})", "has no Text"},
+      {R"({"target": "Log", "component": "Object", "operation": "SetActive", "arg": 1})", "takes a bool"},
   };
   for (const Case& c : cases) {
     TestWorld w;

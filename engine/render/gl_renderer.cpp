@@ -447,9 +447,7 @@ void GlRenderer::Render(World& world, int width, int height) {
     glUniform3fv(r.uAmbient, 1, &ambient.x);
     glUniform1i(r.uBase, 0);
     glUniform1i(r.uEmission, 1);
-    auto drawMesh = [&](MeshRenderer* mr) {
-      for (int m = 0; m < mr->materialCount(); ++m) {
-      const Material& mat = mr->material(m);
+    auto drawWith = [&](MeshRenderer* mr, const Material& mat) {
       auto& g = r.Upload(mr->mesh());
       const Mat4& model = mr->transform().localToWorld();
       Mat4 mvp = vp * model;
@@ -471,8 +469,11 @@ void GlRenderer::Render(World& world, int width, int height) {
       glBindVertexArray(g.vao);
       glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
-      }
       ++stats_.meshes;
+    };
+    // Each of a renderer's materials draws its mesh once, the later ones over the earlier.
+    auto drawMesh = [&](MeshRenderer* mr) {
+      for (int m = 0; m < mr->materialCount(); ++m) drawWith(mr, mr->material(m));
     };
     std::vector<std::pair<float, MeshRenderer*>> transparent;
     glDisable(GL_BLEND);

@@ -45,6 +45,11 @@ TEST(Basket, FillsInColourStepsAndDrainsWhenFull) {
     EXPECT_FLOAT_EQ(basket.addcount, c.count);
     w.StepFrames(1);
     EXPECT_FLOAT_EQ(w.Find("Basket/Bar")->transform().localScale().y, 1.0f);
+    w.StepSeconds(0.2);
+    auto* fill = w.Get<MeshRenderer>("Basket");
+    ASSERT_EQ(fill->materialCount(), 2);
+    EXPECT_NEAR(fill->material(1).color.b, 10 / 255.0f, 1e-3) << "the second material shows the last step";
+    EXPECT_EQ(fill->material(0).color, Color::White()) << "the first is left alone";
     Arrive(w, c.count);  // a ball after the win changes nothing
     EXPECT_EQ(w.Find("Balls/B" + std::to_string(c.count))->name(), "B" + std::to_string(c.count));
     w.StepSeconds(2);

@@ -81,10 +81,15 @@ bool FillTrigger::PlayerCanStillAct() const {
   if (!w) return false;
   for (PullThePin* pin : w->FindObjectsOfType<PullThePin>())
     if (!pin->isDone) return true;
-  // A maze in the finger's hands can still pour out what it holds.
-  if (RotateController::instance && ballParent)
-    for (Transform* c : ballParent->children())
-      if (InPlay(*c)) return true;
+  // A maze in the finger's hands can still pour out what it holds; balls outside its inner
+  // space (gates put theirs under the same parent) are beyond the finger's reach.
+  if (!RotateController::instance || !ballParent) return false;
+  Collider* space = mS ? mS->object().GetComponent<Collider>() : nullptr;
+  for (Transform* c : ballParent->children()) {
+    if (!InPlay(*c)) continue;
+    Vec3 p = c->position();
+    if (!space || glm::length(space->ClosestPoint(p) - p) < 1e-3f) return true;
+  }
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include "game/puzzles/ball_zones.h"
 #include "game/puzzles/fill_trigger.h"
 #include "game/puzzles/maze_ball_script.h"
+#include "game/puzzles/pull_the_pin.h"
 #include "tests/puzzles/puzzle_scenes.h"
 #include "tests/support/test_world.h"
 
@@ -138,6 +139,26 @@ TEST(Basket, GreyBallsJoinAColourAfterTheirContactBudget) {
   grey->OnCollisionStay(touch);
   EXPECT_TRUE(grey->startColor);
   EXPECT_FLOAT_EQ(grey->delay, 0.1f);
+}
+
+}  // namespace
+}  // namespace ampere::game
+
+namespace ampere::game {
+namespace {
+
+// Once nothing moves and the player has nothing left to do, a short basket ends the level.
+TEST(Basket, AStillLevelWithNothingLeftToDoFails) {
+  for (bool pinLeft : {false, true}) {
+    SCOPED_TRACE(pinLeft ? "a pin still in place" : "nothing left to pull");
+    testing::TestWorld w;
+    ASSERT_TRUE(w.OpenScene(BasketScene(10, 3, false)));
+    if (pinLeft) w->CreateObject("Pin")->AddComponent<PullThePin>();
+    w.StepSeconds(3.5);
+    EXPECT_FALSE(UIManager::instance->callFail);
+    w.StepSeconds(1);
+    EXPECT_EQ(UIManager::instance->callFail, !pinLeft);
+  }
 }
 
 }  // namespace

@@ -3,11 +3,8 @@
 // straight line to a coin counter, paying as it arrives (the near-miss reward).
 #include <vector>
 
-#include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
-#include "engine/core/behaviour.h"
-#include "engine/render/particle_system.h"
 #include "game/flow/coin_burst.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

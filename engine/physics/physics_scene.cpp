@@ -415,6 +415,14 @@ void PhysicsScene::RebuildBody(BodyProxy& bp) {
   else if (bp.builtKinematic || b.getActivationState() == DISABLE_DEACTIVATION)
     b.forceActivationState(ACTIVE_TAG);
   bp.builtKinematic = kinematic;
+  // A small ball that moves more than its radius in a step is swept, so it cannot pass a wall.
+  if (!kinematic && bp.solids.size() == 1 && shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    btScalar r = static_cast<btSphereShape*>(shape)->getRadius();
+    b.setCcdMotionThreshold(r);
+    b.setCcdSweptSphereRadius(r * 0.9f);
+  } else {
+    b.setCcdMotionThreshold(0);
+  }
   if (!bp.solids.empty()) {
     b.setFriction(bp.solids[0]->collider->friction());
     b.setRestitution(bp.solids[0]->collider->bounciness());
@@ -538,7 +546,7 @@ void PhysicsScene::Sync(float dt) {
 
 void PhysicsScene::Step(float dt) {
   Sync(dt);
-  dyn.stepSimulation(dt, 0, dt);
+  StepSwept(dt);
   WriteBack();
   ++steps;
   RecordContacts();

@@ -164,6 +164,10 @@ struct PhysicsScene {
   // engine -> simulation
   void Sync(float dt);
   void Step(float dt);
+  // The simulation step, sliced while a kinematic body sweeps further than maxKinematicSweep.
+  void StepSwept(float dt);
+  float maxKinematicSweep = 0.05f;
+  static constexpr int kMaxSweepSlices = 16;
   void WriteBack();
   BodyProxy* FindOwner(Collider& c) const;
   void Detach(ColliderProxy& cp);

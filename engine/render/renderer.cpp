@@ -33,6 +33,8 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
   if (m) material_.instance = *m;
 }
 
-void Renderer::Visit(Fields& f) { f("material", material_)("sortingOrder", sortingOrder); }
+void Renderer::Visit(Fields& f) {
+  f("material", material_)("materials", more_)("sortingOrder", sortingOrder);
+}
 
 }  // namespace ampere

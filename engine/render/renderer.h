@@ -3,6 +3,7 @@
 // description or a copy of a material file) and a switch.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/render/material.h"
@@ -27,6 +28,11 @@ class Renderer : public Component {
  public:
   Material& material() { return material_.instance; }
   const Material& material() const { return material_.instance; }
+  // A renderer may carry more materials ("materials", after the first); each draws the mesh
+  // once more, over the ones before it. Index 0 is material().
+  int materialCount() const { return 1 + static_cast<int>(more_.size()); }
+  Material& material(int index) { return index <= 0 ? material() : more_.at(index - 1).instance; }
+  const Material& material(int index) const { return index <= 0 ? material() : more_.at(index - 1).instance; }
   // The material file this renderer's instance came from (null when written inline).
   std::shared_ptr<Material> sharedMaterial() const { return material_.shared; }
   // Replaces this renderer's instance with a copy of `m` (other renderers are unaffected).
@@ -38,6 +44,7 @@ class Renderer : public Component {
 
  private:
   MaterialSlot material_;
+  std::vector<MaterialSlot> more_;
 };
 
 }  // namespace ampere

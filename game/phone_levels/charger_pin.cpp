@@ -4,6 +4,7 @@
 #include "game/phone_levels/player.h"
 #include "game/phone_levels/required_refs.h"
 #include "game/phone_levels/slide_phone_control.h"
+#include "game/puzzles/fullphone.h"
 #include "game/rewards/charge_shop_manager.h"
 #include "game/rewards/shopmanager.h"
 #include "game/rewards/skin_look.h"
@@ -97,6 +98,22 @@ void ChargerPin::OnTriggerEnter(Collider& other) {
     if (Transform* parent = o.transform().parent()) parent->object().SetActive(false);
     if (UIManager::instance) UIManager::instance->KeyCollecting();
   }
+  if (o.CompareTag("Full")) CatchOverloaded(other);
+}
+
+void ChargerPin::CatchOverloaded(Collider& other) {
+  Object& o = other.object();
+  Log::Info("boom!");
+  o.SetTag("Untagged");
+  player = o.GetComponentInChildren<Player>();
+  if (auto* body = o.GetComponent<Rigidbody>()) {
+    body->SetIsKinematic(true);
+    body->ClearConstraints();
+  }
+  Vec3 to{transform().position().x, YPos, o.transform().position().z};
+  tween::Move(o.transform(), to, 0.2f);
+  tween::Rotate(o.transform(), {0, 0, 0}, 0.2f);
+  if (auto* phone = o.GetComponentInChildren<fullphone>()) phone->OverLoad();
 }
 
 void ChargerPin::PlayerReached(Collider& other) {

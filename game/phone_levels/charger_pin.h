@@ -50,6 +50,8 @@ class ChargerPin : public Behaviour {
   void SetStarWireMat(int index);
   void SetHotWireMat(int index);
   void PlayerReached(Collider& other);
+  // An overloaded phone ("Full") at the plug: pulled in, and its overload starts.
+  void CatchOverloaded(Collider& other);
   void StartChargeAim();
   void ChargePhone(Object* phone);
   Routine WinParticle();

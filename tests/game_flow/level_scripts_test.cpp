@@ -34,6 +34,16 @@ TEST_F(FlowTest, EveryLevelScriptEndsAsItsNameSays) {
     for (auto& e : r["analytics"])
       if (e["event"] == "missionCompleted" || e["event"] == "missionFailed")
         ended += e["event"].get<std::string>();
+    // A bonus level (the ball maze) has no loss: both its scripts end in the bonus win, the
+    // losing one with a smaller bonus.
+    std::ifstream sceneFile(std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR) / "scenes" / (scene + ".json"));
+    bool bonus =
+        std::string(std::istreambuf_iterator<char>(sceneFile), {}).find("MazeBall.json") != std::string::npos;
+    if (bonus) {
+      EXPECT_EQ(ended, "missionCompleted");
+      ++played;
+      continue;
+    }
     EXPECT_EQ(ended, win ? "missionCompleted" : "missionFailed");
     // A near miss on the way pays 5 coins for each coin of its burst that reaches the counter.
     int nearMisses = 0;

@@ -1,0 +1,66 @@
+#pragma once
+// The basket every ball level shares: counts the coloured balls that fall in, raises the fill
+// bar and steps the fill colour, drains the charge into the phone when full (the win), and
+// fails the level when no ball is left in play, or when everything has come to rest with the
+// basket still short and nothing left for the player to do.
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace ampere::game {
+
+class MazeSpaceTrigger;
+
+class FillTrigger : public Behaviour {
+ public:
+  float count = 10;
+  float addcount = 0;
+  Ref<Transform> chargeScale;
+  bool isWin = false;
+  Ref<ParticleSystem> pop;
+  std::vector<Color> colors;
+  Ref<MeshRenderer> fillmesh;
+  Ref<MazeSpaceTrigger> mS;
+  Ref<Transform> ballParent;
+  Ref<AudioSource> sound;
+  int totalBalls = 0;
+  Ref<Animator> downAnim;
+  Ref<AudioSource> Popaudio;
+  bool isPause = false;
+  float timer = 0.2f;
+  Ref<AudioSource> syringeSound;
+  Ref<AudioSource> BallFallAudio;
+  bool isPinRemoved = false;
+  Ref<Transform> collectparent;
+  std::vector<AudioSource*> collectAudio;  // found at start, among collectparent's children
+  int audioNo = 0;
+  // Seconds of stillness (no ball in play moving, nothing left for the player to turn or
+  // pull) after which a basket that is still short fails the level.
+  float settleSeconds = 4;
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(Collider& other) override;
+  void Visit(Fields& f) override;
+  static void Describe(TypeBuilder<FillTrigger>& t);
+
+  void CollectAudio();
+  void CheckFail();
+  void Win();
+  void PlayPop();
+  // The balls still in play: under the balls' parent or the outside parent, not yet in the
+  // basket and not on their way out.
+  int BallsInPlay() const;
+  int colorStep() const { return colorStep_; }
+
+ private:
+  void Burst();
+  void Drain();
+  void Fail();
+  bool PlayerCanStillAct() const;
+  bool failed_ = false;
+  float still_ = 0;
+  int colorStep_ = -1;
+};
+
+}  // namespace ampere::game

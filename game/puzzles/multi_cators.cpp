@@ -1,0 +1,53 @@
+#include "game/puzzles/multi_cators.h"
+
+#include "game/puzzles/rotate_controller.h"
+
+namespace ampere::game {
+
+void MultiCators::Visit(Fields& f) {
+  f("ballPrefab", ballPrefab)("ballInParent", ballInParent)("multi", multi)("multiText", multiText);
+  f("TotalBalls", TotalBalls)("once", once)("isNegative", isNegative)("negativeCount", negativeCount);
+}
+
+void MultiCators::Start() {
+  if (multiText) multiText->text = "X" + std::to_string(multi);
+  if (RotateController* maze = RotateController::instance.get()) {
+    ballPrefab = maze->ballPrefab;
+    ballInParent = maze->BallsInParent;
+  }
+}
+
+void MultiCators::OnTriggerEnter(Collider& other) {
+  Object& ball = other.object();
+  if (once || !ball.CompareTag("Ball") || ball.destroying()) return;
+  if (isNegative) {
+    negativeCount += 1;
+    if (negativeCount < 50) {
+      Destroy(&ball);
+    } else {
+      once = true;
+    }
+    return;
+  }
+  TotalBalls = ballInParent ? ballInParent->childCount() * multi : 0;
+  StartRoutine(Create());
+  once = true;
+}
+
+Routine MultiCators::Create() {
+  for (int i = 0; i < TotalBalls; ++i) {
+    if (!ballPrefab.asset || !ballInParent) co_return;
+    // The live-ball cap: a gate stops creating once the level holds as many as it may.
+    RotateController* maze = RotateController::instance.get();
+    if (maze && maze->maxLiveBalls > 0 && maze->LiveBalls() >= maze->maxLiveBalls) co_return;
+    Object* made = Instantiate(*ballPrefab.asset, &transform());
+    if (!made) co_return;
+    made->transform().SetLocalPosition({Random::Range(-0.3f, 0.3f), 0, 0});
+    made->transform().SetParent(ballInParent.get(), true);
+    co_await Wait(0.01);
+  }
+}
+
+AMPERE_COMPONENT(MultiCators);
+
+}  // namespace ampere::game

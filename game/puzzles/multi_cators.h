@@ -1,0 +1,26 @@
+#pragma once
+// A multiplier gate under the rotating maze: a positive gate turns its first ball into
+// (balls in play × multi) new balls; a negative gate swallows up to 49 balls and then lets
+// the rest through.
+#include "platform/engine.h"
+
+namespace ampere::game {
+
+class MultiCators : public Behaviour {
+ public:
+  AssetRef<Template> ballPrefab;
+  Ref<Transform> ballInParent;
+  int multi = 2;
+  Ref<Text> multiText;
+  int TotalBalls = 0;
+  bool once = false;
+  bool isNegative = false;
+  int negativeCount = 0;
+
+  void Start() override;
+  void OnTriggerEnter(Collider& other) override;
+  void Visit(Fields& f) override;
+  Routine Create();
+};
+
+}  // namespace ampere::game

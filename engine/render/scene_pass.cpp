@@ -113,9 +113,12 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
   transparentCentres_.clear();
 
   // Opaque renderers sorted by what a draw call shares, so that each run is one call.
+  // A renderer's later materials draw its mesh again over the earlier ones, so the material's
+  // place leads the key: every first material is drawn before any second one.
   struct Entry {
-    std::tuple<uint64_t, GLuint, GLuint, bool, bool, bool> key;
+    std::tuple<int, uint64_t, GLuint, GLuint, bool, bool, bool> key;
     MeshRenderer* renderer;
+    const Material* material;
     GpuCache::GpuMesh* mesh;
   };
   std::vector<Entry> opaque;
@@ -123,21 +126,23 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
   opaque.reserve(lists.meshes.items().size());
   for (MeshRenderer* mr : lists.meshes.items()) {
     if (!mr->mesh()) continue;
-    const Material& mat = mr->material();
     GpuCache::GpuMesh& g = gpu.Upload(mr->mesh());
-    bool emission = mat.emissionEnabled();
     bool mirrored = glm::determinant(glm::mat3(mr->transform().localToWorld())) < 0;
-    Entry e{{mr->mesh()->id(), gpu.TextureOf(mat.mainTexture.asset),
-             emission ? gpu.TextureOf(mat.emissionMap.asset) : 0u, mat.lit, emission, mirrored},
-            mr,
-            &g};
-    (IsTransparent(mat) ? transparent : opaque).push_back(e);
+    for (int i = 0; i < mr->materialCount(); ++i) {
+      const Material& mat = mr->material(i);
+      bool emission = mat.emissionEnabled();
+      Entry e{{i, mr->mesh()->id(), gpu.TextureOf(mat.mainTexture.asset),
+               emission ? gpu.TextureOf(mat.emissionMap.asset) : 0u, mat.lit, emission, mirrored},
+              mr,
+              &mat,
+              &g};
+      (IsTransparent(mat) ? transparent : opaque).push_back(e);
+    }
   }
   std::stable_sort(opaque.begin(), opaque.end(),
                    [](const Entry& a, const Entry& b) { return a.key < b.key; });
 
-  auto addInstance = [&](MeshRenderer* mr) {
-    const Material& mat = mr->material();
+  auto addInstance = [&](MeshRenderer* mr, const Material& mat) {
     const Mat4& model = mr->transform().localToWorld();
     glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     Instance in{};
@@ -152,21 +157,21 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
     instances_.push_back(in);
   };
   for (const Entry& e : opaque) {
-    auto [meshId, base, emissionMap, lit, emission, mirrored] = e.key;
+    auto [slot, meshId, base, emissionMap, lit, emission, mirrored] = e.key;
     if (opaque_.empty() || opaque_.back().mesh != e.mesh || opaque_.back().base != base ||
         opaque_.back().emissionMap != emissionMap || opaque_.back().lit != lit ||
         opaque_.back().emission != emission || opaque_.back().mirrored != mirrored)
       opaque_.push_back(
           {e.mesh, base, emissionMap, lit, emission, mirrored, static_cast<int>(instances_.size()), 0});
     ++opaque_.back().count;
-    addInstance(e.renderer);
+    addInstance(e.renderer, *e.material);
   }
   for (const Entry& e : transparent) {
-    auto [meshId, base, emissionMap, lit, emission, mirrored] = e.key;
+    auto [slot, meshId, base, emissionMap, lit, emission, mirrored] = e.key;
     transparent_.push_back(
         {e.mesh, base, emissionMap, lit, emission, mirrored, static_cast<int>(instances_.size()), 1});
     transparentCentres_.push_back(e.renderer->transform().position());
-    addInstance(e.renderer);
+    addInstance(e.renderer, *e.material);
   }
   stats.meshes += static_cast<int>(instances_.size());
 

@@ -300,9 +300,10 @@ TEST(BallMaze, TheEndLineSendsABigStackFlyingAndEveryEndingIsABonusWin) {
     EXPECT_EQ(w.Find("FinalCam")->activeSelf(), flies);
     EXPECT_EQ(UIManager::instance->IsInvoking("BonusWinMethod"), !flies);
     w.StepSeconds(1.2);
-    if (flies)
+    if (flies) {
       EXPECT_NEAR(glm::length(w.Find("Ball/Phone")->transform().position() - Vec3{0, 3, 0}), 0, 1e-3);
-    if (flies) EXPECT_TRUE(UIManager::instance->IsInvoking("BonusWinMethod")) << "after the flight";
+      EXPECT_TRUE(UIManager::instance->IsInvoking("BonusWinMethod")) << "after the flight";
+    }
     w.StepSeconds(1.5);
     EXPECT_FALSE(UIManager::instance->IsInvoking("BonusWinMethod")) << "the bonus win has run";
   }

@@ -122,8 +122,8 @@ struct LevelSetup {
     world = std::make_unique<World>(config);
     std::string error;
     SceneLoader& loader = SceneLoader::Of(*world);
-    if (!loader.LoadSceneList(&error) ||
-        !loader.OpenSceneNow(world->assetDir() / "scenes/Level3.json", loader.BuildIndexOf("Level3"), &error)) {
+    if (!loader.LoadSceneList(&error) || !loader.OpenSceneNow(world->assetDir() / "scenes/Level3.json",
+                                                              loader.BuildIndexOf("Level3"), &error)) {
       std::fprintf(stderr, "render-bench: %s\n", error.c_str());
       return;
     }

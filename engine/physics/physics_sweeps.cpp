@@ -1,6 +1,6 @@
-// One physics step in slices when a kinematic body moves or turns far within it: a maze turned
-// fast by a finger would otherwise jump its walls past small balls between two steps. Each
-// slice moves the kinematic bodies a share of the way, so the solver sees walls that sweep.
+// One physics step in slices when a kinematic body that asks for it moves or turns far within it: a maze
+// turned fast by a finger would otherwise jump its walls past small balls between two steps. Each slice moves
+// the kinematic bodies a share of the way, so the solver sees walls that sweep.
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +18,7 @@ void PhysicsScene::StepSwept(float dt) {
   for (auto& owned : bodies) {
     BodyProxy& bp = *owned;
     if (!bp.inWorld || !bp.builtKinematic || !bp.bt->getCollisionShape()) continue;
+    if (!bp.rb || !bp.rb->sweepWhenFast()) continue;
     btRigidBody& b = *bp.bt;
     const btTransform& from = b.getInterpolationWorldTransform();
     const btTransform& to = b.getWorldTransform();

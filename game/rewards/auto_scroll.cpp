@@ -46,13 +46,15 @@ void AutoScroll::CheckLayout(const std::string& where) const {
     ThrowFieldError(where + ": names",
                     Str("needs one name per row label (", namesText.size(), "), has ", names.size()));
   int rows = transform().childCount();
-  if (rows <= kRestRow) ThrowFieldError(where + ": rows", Str("needs at least ", kRestRow + 1, " rows, has ", rows));
+  if (rows <= kRestRow)
+    ThrowFieldError(where + ": rows", Str("needs at least ", kRestRow + 1, " rows, has ", rows));
   for (int child : {kRankLabel, kCoinsLabel}) {
     Text* label = RowLabel(child);
     int n = 0;
     if (!label || !ParseWhole(label->text, n))
       ThrowFieldError(Str(where, ": rows[", kRestRow, "] child ", child),
-                      child == kRankLabel ? "needs a text label with a whole rank" : "needs a text label with whole coins");
+                      child == kRankLabel ? "needs a text label with a whole rank"
+                                          : "needs a text label with whole coins");
   }
 }
 

@@ -32,7 +32,9 @@ void BarMeter2x3x::Awake() {
   // Until the needle first reaches a zone, the reward is the smallest one, never nothing: a
   // press in the first frame must not buy a video that pays 0.
   if (multi == 0 && !zones.empty())
-    multi = std::min_element(zones.begin(), zones.end(), [](auto& a, auto& b) { return a.multi < b.multi; })->multi;
+    multi = std::min_element(zones.begin(), zones.end(), [](auto& a, auto& b) {
+              return a.multi < b.multi;
+            })->multi;
 }
 
 void BarMeter2x3x::Start() {

@@ -46,10 +46,12 @@ int ParseAmount(const std::string& text) {
 }  // namespace
 
 void ChestController::Visit(Fields& f) {
-  f("_case", _case)("money", money)("keyContainer", keyContainer)("extrakeysVideoButton", extrakeysVideoButton);
+  f("_case", _case)("money", money)("keyContainer", keyContainer)("extrakeysVideoButton",
+                                                                  extrakeysVideoButton);
   f("nothanksButton", nothanksButton)("keysOverPanel", keysOverPanel)("coinParticle", coinParticle);
   f("bestRewardImage", bestRewardImage)("targetCoinsPosition", targetCoinsPosition)("coins", coins);
-  f("SpecialItemObj", SpecialItemObj)("bestCoinsReward", bestCoinsReward)("leaderboardPanel", leaderboardPanel);
+  f("SpecialItemObj", SpecialItemObj)("bestCoinsReward", bestCoinsReward)("leaderboardPanel",
+                                                                          leaderboardPanel);
   f("winPanel", winPanel);
   if (f.reading()) {
     std::string where = f.context().objectPath;
@@ -59,16 +61,19 @@ void ChestController::Visit(Fields& f) {
 
 // The deal and the presses read past no list: a chest authored short fails to load.
 void ChestController::CheckLayout(const std::string& where) const {
-  if (_case.size() != kCases) ThrowFieldError(where + ": _case", Str("needs ", kCases, " cases, has ", _case.size()));
+  if (_case.size() != kCases)
+    ThrowFieldError(where + ": _case", Str("needs ", kCases, " cases, has ", _case.size()));
   for (size_t i = 0; i < _case.size(); ++i) {
     Transform& c = *_case[i];
     if (!CoinLabel(c) || !PrizeFace(c) || !PrizeFace(c)->object().GetComponent<Image>() || !Lid(c))
       ThrowFieldError(Str(where, ": _case[", i, "]"),
                       "needs children 1 (open face: 0 coins with a label, 1 a prize image) and 2 (the lid)");
   }
-  if (money.size() < kCases) ThrowFieldError(where + ": money", Str("needs ", kCases, " amounts, has ", money.size()));
+  if (money.size() < kCases)
+    ThrowFieldError(where + ": money", Str("needs ", kCases, " amounts, has ", money.size()));
   if (coinParticle.size() < kCases)
-    ThrowFieldError(where + ": coinParticle", Str("needs ", kCases, " coin bursts, has ", coinParticle.size()));
+    ThrowFieldError(where + ": coinParticle",
+                    Str("needs ", kCases, " coin bursts, has ", coinParticle.size()));
   if (!keyContainer || keyContainer->childCount() < kKeys)
     ThrowFieldError(where + ": keyContainer", Str("needs ", kKeys, " key slots"));
   for (int k = 0; k < kKeys; ++k)
@@ -186,7 +191,8 @@ void ChestController::OpenCase(Transform& chestCase) {
   Object& lid = Lid(chestCase)->object();
   if (lid.activeInHierarchy()) {
     lid.SetActive(false);
-    if (Transform* slot = keyContainer->GetChild(chestOpenCount)) SetActive(&slot->GetChild(0)->object(), false);
+    if (Transform* slot = keyContainer->GetChild(chestOpenCount))
+      SetActive(&slot->GetChild(0)->object(), false);
     ++chestOpenCount;
   }
   _case.erase(it);
@@ -211,7 +217,8 @@ void ChestController::OpenCase(Transform& chestCase) {
 void ChestController::CoinParticle(Vec3 pos, int coinsCount) {
   if (coinno < 0 || coinno >= static_cast<int>(coinParticle.size()) || !coinParticle[coinno]) {
     // More coin cases opened than bursts authored: pay at once rather than lose the coins.
-    Log::Warning(Str(object().Path(), ": no coin burst ", coinno, " left; paying ", coinsCount / 10 * 10, " at once"));
+    Log::Warning(
+        Str(object().Path(), ": no coin burst ", coinno, " left; paying ", coinsCount / 10 * 10, " at once"));
     coinsTotal += coinsCount / 10 * 10;
     if (UIManager::instance) UIManager::instance->AddCoins(coinsCount / 10 * 10);
     if (coins) coins->text = std::to_string(coinsTotal);

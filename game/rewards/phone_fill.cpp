@@ -6,8 +6,8 @@
 #include "game/flow/ui_manager.h"
 #include "game/publisher/admanager.h"
 #include "game/publisher/rv_impression.h"
-#include "game/rewards/shop_item.h"
 #include "game/rewards/phone_shop_manager.h"
+#include "game/rewards/shop_item.h"
 #include "game/rewards/shop_obj.h"
 #include "game/rewards/skin_shop.h"
 #include "platform/tween.h"
@@ -35,7 +35,8 @@ void ShowPicture(Image* image, const std::vector<AssetRef<Texture>>& pictures, i
 }  // namespace
 
 void phoneFill::Visit(Fields& f) {
-  f("phoneFiller", phoneFiller)("phoneslider", phoneslider)("NextButton", NextButton)("unlockPanel", unlockPanel);
+  f("phoneFiller", phoneFiller)("phoneslider", phoneslider)("NextButton", NextButton)("unlockPanel",
+                                                                                      unlockPanel);
   f("fillPanel", fillPanel)("PercentText", PercentText)("ps", ps)("UnlockedIcons", UnlockedIcons);
   f("UnlockImg", UnlockImg)("BorderImage", BorderImage)("sO", sO)("whitePhones", whitePhones);
   f("BgPhoneSprite", BgPhoneSprite)("unlockedPhoneSprite", unlockedPhoneSprite);

@@ -195,7 +195,7 @@ def unlock_meter():
     whites = [f"{PICS}/white_phone_{k}.png" for k in range(len(ms.STAR_PHONES))]
     fill = node("FillFace", rt((1000, 420)), children=[
         pic("Glow", (440, 440), (0, 25), f"{PICS}/glow.png", "#FFD23F90"),
-        pic("Ghost", (380, 380), (0, 25), icons[0], "#FFFFFF50"),
+        pic("Ghost", (380, 380), (0, 25), icons[0], "#FFFFFF2A"),
         pic("Fill", (380, 380), (0, 25), icons[0], fillMethod="Vertical", fillOrigin="Bottom", fillAmount=0),
         pic("Border", (380, 380), (0, 25), whites[0]),
         node("Progress", rt((520, 30), (0, -170)), image("#0B1020"), {"type": "Slider", "minValue": 0, "maxValue": 10,
@@ -253,7 +253,7 @@ def multiplier_bar():
     script = {"type": "BarMeter2x3x", "video2xCoins": "VideoButton", "anim": "Bar/Needle", "arrow": "Bar/Needle",
               "zones": [{"from": lo, "to": hi, "multi": m} for lo, hi, m in ZONES]}
     return {"root": {"name": "MultiplierBar", "components": [rt((1000, 330), (0, -530)), script],
-                     "children": [quiet("Caption", "MULTIPLY YOUR COINS", 40, (0, 200), GOLD), bar, video, plain]}}
+                     "children": [bar, video, plain]}}
 
 
 def leaderboard():
@@ -322,7 +322,7 @@ def chest_screen():
         node(f"Slot{k}", rt((120, 120), ((k - 1) * 140, 0)), dict(image(WHITE, f"{PICS}/key_slot.png", True),
                                                                   raycastTarget=False),
              children=[pic("Key", (120, 120), (0, 0), f"{PICS}/key.png")]) for k in range(3)])
-    counter = node("Counter", rt((360, 100), (300, 840)), image("#00000060"), children=[
+    counter = node("Counter", rt((360, 100), (300, 840)), image("#1A1005"), children=[
         pic("Coin", (80, 80), (-120, 0), f"{PICS}/coin.png"), quiet("Amount", "0", 52, (40, 0), WHITE, 240)])
     prize = node("Prize", rt((560, 200), (0, 410)), image("#5A4020"), children=[
         quiet("Caption", "BEST PRIZE", 40, (-120, 50), GOLD, 300),

@@ -96,6 +96,12 @@ void Transform::Rotate(Vec3 axis, float degrees, Space space) {
 
 void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) { SetRotation(math::LookRotation(worldPoint - position(), worldUp)); }
 
+void Transform::RotateAround(Vec3 worldPoint, Vec3 axis, float degrees) {
+  if (glm::length(axis) <= 1e-6f) return;
+  Quat r = math::AngleAxis(degrees, glm::normalize(axis));
+  SetPositionAndRotation(worldPoint + r * (position() - worldPoint), r * rotation());
+}
+
 Transform& Transform::root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;

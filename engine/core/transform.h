@@ -46,6 +46,8 @@ class Transform final : public Component {
   void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
   void Rotate(Vec3 axis, float degrees, Space space = Space::Self);
   void LookAt(Vec3 worldPoint, Vec3 worldUp = math::Up());
+  // Turns by `degrees` about the world axis through `worldPoint`: position and rotation both.
+  void RotateAround(Vec3 worldPoint, Vec3 axis, float degrees);
 
   // Hierarchy. A null parent makes the object a root of its scene.
   Transform* parent() const { return parent_; }

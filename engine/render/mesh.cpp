@@ -188,15 +188,23 @@ std::shared_ptr<Mesh> Mesh::Tube(const std::vector<Vec3>& path, float radius, in
   if (path.size() < 2) return m;
   int rings = static_cast<int>(path.size());
   // Frames carried along the path so the tube does not twist.
-  Vec3 tangent = glm::normalize(path[1] - path[0]);
+  // Coincident points have no direction: keep the last one (never normalise a zero vector).
+  auto unit = [](Vec3 v, Vec3 fallback) { return glm::length(v) > 1e-6f ? glm::normalize(v) : fallback; };
+  Vec3 tangent{0, 0, 1};
+  for (size_t i = 1; i < path.size(); ++i)
+    if (glm::length(path[i] - path[0]) > 1e-6f) {
+      tangent = glm::normalize(path[i] - path[0]);
+      break;
+    }
   Vec3 normal = std::abs(tangent.y) < 0.99f ? glm::normalize(glm::cross(tangent, Vec3(0, 1, 0)))
                                             : glm::normalize(glm::cross(tangent, Vec3(1, 0, 0)));
   std::vector<Vec3> normalsAt(rings), binormalsAt(rings);
   for (int i = 0; i < rings; ++i) {
     Vec3 next = i + 1 < rings ? path[i + 1] - path[i] : path[i] - path[i - 1];
     Vec3 prev = i > 0 ? path[i] - path[i - 1] : next;
-    Vec3 t = glm::length(next + prev) > 1e-6f ? glm::normalize(next + prev) : tangent;
-    normal = glm::normalize(normal - t * glm::dot(normal, t));
+    Vec3 t = unit(next + prev, tangent);
+    tangent = t;
+    normal = unit(normal - t * glm::dot(normal, t), normal);
     normalsAt[i] = normal;
     binormalsAt[i] = glm::cross(t, normal);
   }

@@ -107,6 +107,7 @@ void ChargerPin::PlayerReached(Collider& other) {
   if (isSlideLevel) {
     ChargePhone(&other.object());
   } else {
+    if (p && p->isMovingWithSpline && p->splineFollower) p->splineFollower->follow = false;
     Transform* parent = other.transform().parent();
     if (isParentRb && parent) {
       if (auto* body = parent->object().GetComponent<Rigidbody>()) body->SetIsKinematic(true);

@@ -31,6 +31,7 @@ void Player::Visit(Fields& f) {
   f("chargingScreenTexture_BaseMap", chargingScreenTexture_BaseMap)("chargingScreenTexture_EmissionMap",
                                                                     chargingScreenTexture_EmissionMap);
   f("brokenTexture", brokenTexture)("body", body)("Backbody", Backbody)("_collider", _collider);
+  f("splineFollower", splineFollower);
   f("rotateModel", rotateModel)("isMovingWithSpline", isMovingWithSpline)("isAutofollowTrue",
                                                                           isAutofollowTrue);
   f("moveAudio", moveAudio)("phoneAnim", phoneAnim)("lowBattery", lowBattery)("fullBattery", fullBattery);
@@ -57,6 +58,7 @@ void Player::Awake() {
 
 void Player::Start() {
   rb = object().GetComponent<Rigidbody>();
+  if (isMovingWithSpline && !isAutofollowTrue && splineFollower) splineFollower->follow = false;
   hasShield = false;
 }
 
@@ -65,6 +67,7 @@ void Player::Update() {
   Input& input = Input::Current();
   UIManager* ui = UIManager::instance.get();
   if (!input.GetMouseButtonDown(0) || onlyOnnce || !ui || !ui->startgame || !isMovingWithSpline) return;
+  if (splineFollower) splineFollower->follow = true;
   onlyOnnce = true;
   if (moveAudio) moveAudio->Play();
 }
@@ -75,7 +78,10 @@ void Player::ActiveShield() {
   Show(phoneCases, false);
 }
 
-void Player::secoundTap() { onlyOnnce = false; }
+void Player::secoundTap() {
+  if (splineFollower) splineFollower->follow = false;
+  onlyOnnce = false;
+}
 
 void Player::OnTriggerEnter(Collider& other) {
   Object& o = other.object();
@@ -90,6 +96,7 @@ void Player::OnTriggerEnter(Collider& other) {
       StartRoutine(Break());
     } else {
       Log::Info("Oops!");
+      if (isMovingWithSpline && splineFollower) splineFollower->follow = false;
       AddObsForce(other, false);
       AddPhoneForce();
       if (_collider) _collider->SetIsTrigger(false);

@@ -11,6 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "engine/serialize/assets.h"
+#include "platform/spline.h"
 
 namespace ampere::game {
 
@@ -25,6 +26,7 @@ class Player : public Behaviour {
   AssetRef<Texture> brokenTexture;
   Ref<MeshRenderer> body;
   Ref<MeshRenderer> Backbody;
+  Ref<SplineFollower> splineFollower;
   Ref<Rigidbody> rb;
   Ref<Collider> _collider;
   Ref<Transform> rotateModel;

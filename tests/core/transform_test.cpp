@@ -44,6 +44,22 @@ TEST(Transform, ReparentingKeepsOrDropsTheWorldPose) {
   EXPECT_EQ(b->transform().parent(), nullptr);
 }
 
+// Turning about a point swings the position round it and turns the object by the same angle,
+// also for a child of a turned parent; a zero axis changes nothing.
+TEST(Transform, RotateAroundAPointAndAxis) {
+  TestWorld w;
+  Object* parent = w->CreateObject("Parent");
+  parent->transform().SetEulerAngles({0, 45, 0});
+  Object* o = w->CreateObject("Child");
+  o->transform().SetParent(&parent->transform());
+  o->transform().SetPosition({1, 0, 2});
+  o->transform().RotateAround({1, 0, 0}, {0, 1, 0}, 90);
+  ExpectNear(o->transform().position(), {3, 0, 0}, "swung from +z to +x of the point");
+  ExpectNear(o->transform().forward(), {1, 0, 0}, "facing the way it turned");
+  o->transform().RotateAround({1, 0, 0}, {0, 0, 0}, 90);
+  ExpectNear(o->transform().position(), {3, 0, 0}, "no axis, no turn");
+}
+
 TEST(Transform, OrderedChildrenAndSiblingIndex) {
   TestWorld w;
   Object* p = w->CreateObject("P");

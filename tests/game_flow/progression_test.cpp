@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "engine/input/input.h"
@@ -8,9 +10,13 @@
 namespace ampere::game {
 namespace {
 
-// Shipped list: 0 Boot, 1-3 levels, 4 MainMenu.
-constexpr int kMenu = 9;
-constexpr int kLastLevel = kMenu - 1;
+// Shipped list: 0 Boot, then the levels, then MainMenu last.
+int MenuIndex() {
+  std::ifstream in(std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR) / "build.json");
+  return static_cast<int>(Json::parse(in)["scenes"].size()) - 1;
+}
+const int kMenu = MenuIndex();
+const int kLastLevel = kMenu - 1;
 
 TEST_F(FlowTest, StartUpAlwaysReachesALevelScene) {
   struct Case {
@@ -81,8 +87,9 @@ TEST_F(FlowTest, StepsAndPhasesOfACompletion) {
   const Case cases[] = {
       {"regular step", 1, 1, 1, false, 1, 2, 1, 2},
       {"shifted by two", 1, 1, 1, true, 2, 3, 1, 3},
-      {"regular into the random phase", kLastLevel, 8, 5, false, 1, kMenu, 5, 1},  // Level8's authored l
-      {"random phase, list 12 wraps", kMenu, 12, 12, false, 1, 13, 1, 0},
+      {"regular into the random phase", kLastLevel, 8, 5, false, 1, kMenu, 5,
+       1},  // the last level's authored l
+      {"random phase, list 12 wraps", kMenu, kMenu + 3, 12, false, 1, kMenu + 4, 1, 0},
       {"random phase, list 3", 99, 40, 3, false, 1, 41, 4, 0},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,65 @@
+#include "game/phone_levels/barmeter.h"
+
+#include <sstream>
+
+#include "game/flow/ui_manager.h"
+
+namespace ampere::game {
+
+void barmeter::Visit(Fields& f) {
+  f("barMeter", barMeter)("barAnim", barAnim)("startTime", startTime)("minPassVal", minPassVal);
+  f("maxPassVal", maxPassVal)("anchorPos", anchorPos)("audio", audio)("timeraudio", timeraudio);
+  f("charAnim", charAnim)("isSpline", isSpline)("sF", sF)("isAnim", isAnim);
+}
+
+void barmeter::Describe(TypeBuilder<barmeter>& t) {
+  t.Op("StartBar", &barmeter::StartBar).Op("StopBar", &barmeter::StopBar);
+}
+
+void barmeter::Update() {
+  UIManager* ui = UIManager::instance.get();
+  if (!ui || !ui->startgame || !Input::Current().GetMouseButtonDown(0)) return;
+  if (!levelstarted) {
+    levelstarted = true;
+    Invoke("StartBar", startTime);
+    if (isSpline) {
+      if (sF) sF->SetEnabled(true);
+    } else if (charAnim) {
+      charAnim->SetEnabled(true);
+    }
+    if (isAnim && charAnim) charAnim->SetEnabled(true);
+    return;
+  }
+  // A tap before the meter shows decides on the needle's resting place.
+  float y = anchorPos ? anchorPos->localPosition().y : 0.0f;
+  bool pass = minPassVal <= y && y <= maxPassVal;
+  ui->isPass = pass;
+  if (const Ref<AudioSource>& a = pass ? ui->correctaudio : ui->wrongaudio) a->SetEnabled(true);
+  std::ostringstream line;
+  line << "AnchorPos is :" << y;
+  Log::Info(line.str());
+  StopBar();
+  if (barMeter && barMeter->transform().childCount() > 0)
+    barMeter->transform().GetChild(barMeter->transform().childCount() - 1)->object().SetActive(false);
+}
+
+void barmeter::StartBar() {
+  if (barMeter) barMeter->SetActive(true);
+  Time::SetTimeScale(0.1f);
+  if (audio) audio->SetEnabled(true);
+  if (timeraudio) timeraudio->SetEnabled(true);
+}
+
+void barmeter::StopBar() {
+  // A stop before the meter has shown also calls off its pending start, which would otherwise
+  // leave the game in slow motion with no meter to stop.
+  CancelInvoke("StartBar");
+  if (timeraudio) timeraudio->SetEnabled(false);
+  Time::SetTimeScale(1);
+  if (barAnim) barAnim->SetEnabled(false);
+  ampere::Destroy(&object(), 0.5f);
+}
+
+AMPERE_COMPONENT(barmeter);
+
+}  // namespace ampere::game

@@ -1,0 +1,34 @@
+#pragma once
+// The moving charger: while the player holds, the plug speeds up along its spline toward the
+// phone; released, it slows to a stop. A walking enemy shatters it, unless the shield blasts
+// every enemy nearby away.
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/spline.h"
+
+namespace ampere::game {
+
+class ChargerPinMovement : public Behaviour {
+ public:
+  Ref<SplineFollower> splineFollower;
+  Ref<TubeGenerator> tubeGenerator;
+  std::vector<Ref<Rigidbody>> rb;
+  Ref<AudioSource> dieAudio;
+  float maxSpeed = 10;
+  Ref<Transform> RbParent;
+
+  void Start() override;
+  void Update() override;
+  void OnCollisionEnter(const Collision& c) override;
+  void Visit(Fields& f) override;
+
+  void AddObsForce(Collider& other);
+  float currentSpeed() const { return followSpeed; }
+
+ private:
+  float followSpeed = 5;
+  bool fail = false;
+};
+
+}  // namespace ampere::game

@@ -1,0 +1,37 @@
+#pragma once
+// The trigger zones along a drift track: a pin to swing round (with its exit heading), the
+// auto-turn zone that lets a release snap to that heading, and the tutorial zone that holds
+// the carrier until the player holds, and holds the swing until the player lets go.
+#include "platform/engine.h"
+
+namespace ampere::game {
+
+class Drift;
+
+class Pin : public Behaviour {
+ public:
+  float rotateY = 90;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+  void Visit(Fields& f) override { f("rotateY", rotateY); }
+};
+
+class AutoTurnCollider : public Behaviour {
+ public:
+  void OnTriggerEnter(Collider& other) override;
+};
+
+class HelpTrigger : public Behaviour {
+ public:
+  bool triggered = false;
+  float speedTemp = 0, rotateSpeedTemp = 0;
+  Ref<Drift> drift;
+  Ref<Object> tapandHold, releasetomove;
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(Collider& other) override;
+  void Visit(Fields& f) override;
+};
+
+}  // namespace ampere::game

@@ -1,0 +1,36 @@
+#pragma once
+// The plug on the zigzag wire board: runs at a constant speed, turns by 90 degrees on every
+// tap (alternately along +z and -x), waits at corner markers for the next tap and stops at
+// the marker in front of the phone, where its charger takes over.
+#include "platform/engine.h"
+
+namespace ampere::game {
+
+class CreateSpline1;
+class TileScript;
+class ChargerPin;
+
+class ZigZagPlayer : public Behaviour {
+ public:
+  Ref<Object> tapHelp;
+  Vec3 direction{0, 0, 0};
+  float speed = 3;
+  bool changeDirection = false;
+  bool startGame = false;
+  Ref<CreateSpline1> createSpline1;
+  Ref<Transform> chatgerPin;
+  bool stop = false;
+  Ref<TileScript> tS;
+  Ref<ChargerPin> cp;
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(Collider& other) override;
+  void Visit(Fields& f) override;
+  static void Describe(TypeBuilder<ZigZagPlayer>& t);
+
+  void HelpWait();
+  void TapSound();
+};
+
+}  // namespace ampere::game

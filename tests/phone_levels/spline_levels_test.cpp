@@ -1,0 +1,295 @@
+// The spline mechanics played on their shipped levels: the zigzag plug's turns, corner stops
+// and fall; the timing bar's pass band and an early stop; the moving charger's hold speeds and
+// the shield blast; the drift carrier's swings round its pins; a walker knocked down once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "game/flow/ui_manager.h"
+#include "game/phone_levels/barmeter.h"
+#include "game/phone_levels/character_obs.h"
+#include "game/phone_levels/charger_pin_movement.h"
+#include "game/phone_levels/create_spline1.h"
+#include "game/phone_levels/drift.h"
+#include "game/phone_levels/ground_check.h"
+#include "game/phone_levels/player.h"
+#include "game/phone_levels/zig_zag_player.h"
+#include "tests/game_flow/flow_fixture.h"
+
+namespace ampere::game {
+namespace {
+
+class SplineLevels : public FlowTest {
+ protected:
+  void Open(const std::string& level) {
+    ASSERT_TRUE(W().OpenSceneFile("scenes/" + level + ".json"));
+    W().StepFrames(2);
+  }
+  void Tap() { W().Tap(540, 1200); }
+  float Yaw(const std::string& path) { return W().Find(path)->transform().eulerAngles().y; }
+};
+
+TEST_F(SplineLevels, ZigzagTurnsAlternateAndTheFallIsCaughtAboveAFloor) {
+  Open("Level10");
+  auto& plug = *W().Get<ZigZagPlayer>("Plug");
+  auto& wire = *W().Get<CreateSpline1>("Wire");
+  EXPECT_EQ(wire._splinePoints.size(), 2u) << "the wire's start and its moving end";
+  // Free running: each tap turns at once and adds a corner; never back the way it came.
+  const Vec3 expected[] = {{0, 0, 1}, {-1, 0, 0}, {0, 0, 1}};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    Tap();
+    W().StepSeconds(0.1);
+    EXPECT_EQ(plug.direction, expected[i]) << "tap " << i + 1;
+    EXPECT_EQ(wire._splinePoints.size(), 2u + 3 * (i + 1));
+    EXPECT_NEAR(glm::length(wire._splinePoints.back().position - plug.transform().position()), 0, 1e-4)
+        << "the wire ends on the plug, this frame";
+  }
+  // No more taps: the plug runs off its leg. The floor far below and the markers do not count
+  // as track, so the level is lost.
+  auto& ground = *W().Get<GroundCheck>("Plug");
+  W().StepSeconds(3);
+  EXPECT_TRUE(ground.fail);
+  EXPECT_TRUE(plug.stop);
+  EXPECT_TRUE(Active("Plug/Pieces"));
+  EXPECT_FALSE(Active("Plug/Model"));
+  W().StepSeconds(2);
+  EXPECT_TRUE(Active("Canvas/FailPanel"));
+}
+
+TEST_F(SplineLevels, ZigzagCornerMarkersWaitForATapAndTheStopMarkerEndsSteering) {
+  Open("Level9");
+  auto& plug = *W().Get<ZigZagPlayer>("Plug");
+  Tap();
+  W().StepSeconds(1.6);  // 4 units at 3 a second: at the first corner
+  EXPECT_FALSE(plug.startGame);
+  EXPECT_TRUE(Active("Canvas/Help")) << "the tap hint";
+  Vec3 at = plug.transform().position();
+  EXPECT_NEAR(at.z, 4, 0.1) << "stopped on the corner";
+  W().StepSeconds(0.5);
+  EXPECT_EQ(plug.transform().position(), at) << "waiting for the tap";
+  Tap();
+  W().StepSeconds(0.2);
+  EXPECT_EQ(plug.direction, Vec3(-1, 0, 0));
+  EXPECT_LT(plug.transform().position().x, at.x) << "turned and moving again";
+  EXPECT_FALSE(Active("Canvas/Help"));
+  // The rest of the way to the stop marker: taps after it change nothing.
+  for (int corner = 0; corner < 3; ++corner) {
+    W().StepSeconds(1.2);
+    Tap();
+  }
+  W().StepSeconds(1.5);
+  ASSERT_TRUE(plug.stop);
+  Vec3 dir = plug.direction;
+  Tap();
+  W().StepSeconds(0.3);
+  EXPECT_EQ(plug.direction, dir);
+  EXPECT_TRUE(Active("Phone/Full")) << "the phone is caught and charging";
+  W().StepSeconds(3);
+  EXPECT_TRUE(Active("Canvas/WinPanel"));
+}
+
+TEST_F(SplineLevels, TimingBarPassBandIsInclusive) {
+  struct Case {
+    float offset;  // from the band's edges
+    bool lowEdge;
+    bool pass;
+  };
+  for (const Case& c :
+       {Case{0, true, true}, Case{0, false, true}, Case{-0.5f, true, false}, Case{0.5f, false, false}}) {
+    SCOPED_TRACE(::testing::Message() << (c.lowEdge ? "min" : "max") << " + " << c.offset);
+    TearDown();
+    MakeSdk({});
+    Open("Level12");
+    auto& bar = *W().Get<barmeter>("BarCanvas/Timing");
+    Tap();
+    W().StepSeconds(1.1);
+    ASSERT_TRUE(Active("BarCanvas/Timing/Meter"));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f) << "slow motion while the needle sweeps";
+    bar.barAnim->SetEnabled(false);
+    Transform& needle = *bar.anchorPos;
+    needle.SetLocalPosition({0, (c.lowEdge ? bar.minPassVal : bar.maxPassVal) + c.offset, 0});
+    Tap();
+    W().StepFrames(2);
+    EXPECT_EQ(UIManager::instance->isPass, c.pass);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(Active("BarCanvas/Timing/Meter/TapText"));
+    W().StepSeconds(6);
+    EXPECT_TRUE(Active(c.pass ? "Canvas/WinPanel" : "Canvas/FailPanel"));
+  }
+}
+
+TEST_F(SplineLevels, TimingBarStoppedBeforeItShowsNeverStarts) {
+  Open("Level12");
+  Tap();
+  W().StepSeconds(0.7);
+  Tap();  // before the meter: decided on the needle's resting place
+  W().StepSeconds(1);
+  EXPECT_FALSE(UIManager::instance->isPass);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1) << "the pending start was called off";
+  EXPECT_EQ(W().Find("BarCanvas/Timing"), nullptr) << "the meter is gone";
+  W().StepSeconds(4);
+  EXPECT_TRUE(Active("Canvas/FailPanel"));
+}
+
+TEST_F(SplineLevels, MovingChargerHoldSpeedsNeverGoBackwards) {
+  Open("Level14");
+  auto& plug = *W().Get<ChargerPinMovement>("Plug");
+  auto& follower = *W().Get<SplineFollower>("Plug");
+  EXPECT_FALSE(follower.follow) << "still until the first hold";
+  float before = plug.currentSpeed();
+  W().Down(540, 1200);
+  W().StepSeconds(0.1);
+  EXPECT_NEAR(plug.currentSpeed(), before + 20 * 0.1f, 0.35f) << "speeds up at 20 a second";
+  W().StepSeconds(0.5);
+  EXPECT_NEAR(plug.currentSpeed(), 10, 0.35f) << "up to the cap";
+  W().Up();
+  W().StepSeconds(0.1);
+  EXPECT_NEAR(plug.currentSpeed(), 10 - 50 * 0.1f, 0.9f) << "slows at 50 a second";
+  W().StepSeconds(0.5);
+  EXPECT_EQ(plug.currentSpeed(), 0) << "a released plug stops; it does not creep back";
+  float p = follower.percent();
+  W().StepSeconds(1);
+  EXPECT_EQ(follower.percent(), p);
+  EXPECT_NEAR(W().Get<TubeGenerator>("Wire")->clipFrom, p, 1e-6) << "the wire starts at the plug";
+}
+
+TEST_F(SplineLevels, MovingChargerShieldBlastsTheWalkersAway) {
+  for (bool shield : {false, true}) {
+    SCOPED_TRACE(shield ? "shield" : "no shield");
+    TearDown();
+    MakeSdk({});
+    Open("Level14");
+    if (shield) Player::instance->ActiveShield();
+    auto walkers = [&] {
+      std::vector<Object*> tagged;
+      for (Collider* c : W()->FindObjectsOfType<Collider>())
+        if (c->CompareTag("Enemy")) tagged.push_back(&c->object());
+      return tagged;
+    };
+    std::vector<Object*> all = walkers();
+    ASSERT_EQ(all.size(), 2u);
+    W().StepSeconds(0.5);
+    W().Down(540, 1200);  // straight into the first walker, as the losing script does
+    W().StepUntil([&] { return walkers().size() < 2; }, 5);
+    W().StepFrames(2);
+    ASSERT_EQ(walkers().size(), 1u) << "the walker met is spent; the other, far off, walks on";
+    Object& hit = all[0]->CompareTag("Enemy") ? *all[1] : *all[0];
+    EXPECT_EQ(hit.transform().parent() == nullptr, shield) << "only the blast knocks it loose";
+    EXPECT_FALSE(Player::instance->hasShield);
+    EXPECT_EQ(Active("Plug/Pieces"), !shield) << "without the shield the plug shatters";
+    W().StepSeconds(shield ? 4 : 3);
+    EXPECT_TRUE(Active(shield ? "Canvas/WinPanel" : "Canvas/FailPanel"));
+  }
+}
+
+TEST_F(SplineLevels, DriftSwingsRoundItsPinsOnlyWhileHeldThere) {
+  Open("Level17");
+  auto& drift = *W().Get<Drift>("Carrier");
+  W().Tap(540, 1200);
+  W().StepSeconds(0.3);
+  EXPECT_TRUE(drift.start);
+  W().Down(540, 1200);  // away from a pin: no turn
+  W().StepSeconds(0.2);
+  W().Up();
+  EXPECT_NEAR(Yaw("Carrier"), 0, 0.01);
+  W().StepSeconds(1.575 - 0.5 - 0.5 - 0.05);  // abreast of the first pin, as the winning script does
+  EXPECT_TRUE(drift.isPin);
+  EXPECT_EQ(drift.turnValue, 90);
+  W().Down(540, 1200);
+  W().StepSeconds(0.25);
+  EXPECT_EQ(drift.direction, 1) << "an exit heading of 90 swings one way";
+  EXPECT_TRUE(W().Get<LineRenderer>("Carrier/Tether")->enabled()) << "the tether shows";
+  W().StepSeconds(0.25);
+  W().Up();
+  W().StepSeconds(0.5);
+  EXPECT_NEAR(Yaw("Carrier"), 90, 0.01) << "released in the auto-turn zone: snapped to the pin's heading";
+  EXPECT_FALSE(W().Get<LineRenderer>("Carrier/Tether")->enabled());
+  W().StepSeconds(2.85 - 1.575 - 1.0);
+  EXPECT_EQ(drift.turnValue, 0);
+  W().Down(540, 1200);
+  W().StepSeconds(0.2);
+  W().Up();  // let go early, before the auto-turn zone
+  EXPECT_EQ(drift.direction, -1) << "an exit heading of 0 swings the other way";
+  W().StepSeconds(0.05);
+  float yaw = Yaw("Carrier");
+  EXPECT_GT(yaw, 40);
+  EXPECT_LT(yaw, 70) << "left where the swing left it";
+  W().StepSeconds(3);
+  EXPECT_TRUE(Active("Canvas/FailPanel"));
+}
+
+// A phone that rides a spline waits for the first tap (unless it follows from the start);
+// secoundTap stops it and the next tap sets it going again; the charger stops it on the catch.
+TEST_F(SplineLevels, PhoneRideStartsOnTheFirstTapAndStopsOnSecoundTap) {
+  for (bool autofollow : {false, true}) {
+    SCOPED_TRACE(autofollow ? "follows from the start" : "waits for the tap");
+    TearDown();
+    MakeSdk({});
+    std::string flag = autofollow ? "true" : "false";
+    ASSERT_TRUE(W().OpenScene(R"({ "objects": [
+      { "template": "prefabs/Services.json", "name": "Services" },
+      { "template": "prefabs/LevelCanvas.json", "name": "Canvas" },
+      { "name": "Level", "components": [{ "type": "StartOnTouch" }] },
+      { "name": "Path", "components": [{ "type": "SplineComputer", "splineType": "Linear",
+          "points": [[0, 0, 0], [0, 0, 20]] }] },
+      { "template": "prefabs/FlyingPhone.json", "name": "Phone", "overrides": [
+          { "path": ".", "component": "SplineFollower", "fields": { "spline": "/Path", "followSpeed": 2 } },
+          { "path": ".", "component": "Player", "fields": { "isAutofollowTrue": )" +
+                              flag + R"( } }] },
+      { "template": "prefabs/Charger.json", "name": "Charger", "position": [0, 0, 6] } ] })"));
+    W().StepSeconds(0.5);
+    auto& follower = *W().Get<SplineFollower>("Phone");
+    EXPECT_EQ(follower.follow, autofollow);
+    EXPECT_EQ(follower.percent() > 0, autofollow);
+    Tap();
+    W().StepSeconds(0.5);
+    EXPECT_TRUE(follower.follow);
+    Player::instance->secoundTap();
+    float at = follower.percent();
+    W().StepSeconds(0.5);
+    EXPECT_EQ(follower.percent(), at) << "stopped";
+    Tap();
+    W().StepSeconds(0.5);
+    EXPECT_GT(follower.percent(), at) << "going again";
+    W().StepSeconds(3);
+    EXPECT_FALSE(follower.follow) << "the charger stopped the ride";
+    EXPECT_LT(follower.percent(), 0.35f);
+  }
+}
+
+TEST(Walker, HitByThePhoneTumblesOnce) {
+  testing::TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({ "objects": [
+    { "name": "Path", "components": [{ "type": "SplineComputer", "splineType": "Linear", "points": [[0, 0, 0], [4, 0, 0]] }] },
+    { "name": "Walker", "components": [{ "type": "SplineFollower", "spline": "/Path" },
+        { "type": "characterObs", "sF": "/Walker", "charAnim": "/Walker/Model", "animNo": 1 },
+        { "type": "BoxCollider", "isTrigger": true, "size": [1, 2, 1] }, { "type": "Rigidbody", "isKinematic": true }],
+      "children": [{ "name": "Model", "components": [{ "type": "Animator", "controller": "anim/walker.controller.json" }],
+        "children": [{ "name": "LegL", "components": [{ "type": "Rigidbody" }, { "type": "BoxCollider" }] },
+                     { "name": "LegR", "components": [{ "type": "Rigidbody" }, { "type": "BoxCollider" }] }] }] },
+    { "name": "Phone", "tag": "Player", "position": [0, 0, 3], "components": [
+        { "type": "BoxCollider", "isTrigger": true }, { "type": "Rigidbody", "isKinematic": true }] } ] })"));
+  w.StepFrames(2);
+  auto& walker = *w.Get<characterObs>("Walker");
+  auto* anim = w.Get<Animator>("Walker/Model");
+  EXPECT_EQ(anim->GetInteger("animno"), 1);
+  ASSERT_EQ(walker.rbs.size(), 2u);
+  for (auto& b : walker.rbs) EXPECT_TRUE(b->isKinematic()) << "held while walking";
+  Transform& phone = w.Find("Phone")->transform();
+  for (int hit = 0; hit < 2; ++hit) {
+    phone.SetPosition(w.Find("Walker")->transform().position());
+    w.StepFrames(2);
+    phone.SetPosition({0, 0, 5});
+    w.StepFrames(2);
+  }
+  for (auto& b : walker.rbs) EXPECT_FALSE(b->isKinematic());
+  EXPECT_FALSE(w.Get<SplineFollower>("Walker")->enabled()) << "stops walking";
+  EXPECT_FALSE(anim->enabled());
+  int yazy = 0;
+  for (const auto& line : Log::History()) yazy += line.text == "Yazy!";
+  EXPECT_EQ(yazy, 1) << "a second hit changes nothing";
+}
+
+}  // namespace
+}  // namespace ampere::game

@@ -2,17 +2,22 @@
 // The engine as the game reaches it: objects, behaviours, scenes, time, input, the preference
 // store, resources, the log, random numbers, application notices, the components the game
 // drives (renderers, cameras, lights, lines, particles, the interface, animators, audio) and
-// physics (bodies, colliders, contacts, queries). Game code includes this (and the other
-// platform/ headers), never SDL, Bullet, GL, SQLite or curl.
+// physics (bodies, colliders, contacts, queries), scene loading and templates, the field
+// reflection of authored types, and the headless report's sections. Game code includes this
+// (and the other platform/ headers), never engine/ directly nor SDL, Bullet, GL, SQLite or curl:
+// this list is what the game may touch.
 #include "engine/anim/animator.h"
 #include "engine/app/application.h"
+#include "engine/app/runner.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/ray.h"
-#include "engine/core/resources.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -31,6 +36,9 @@
 #include "engine/render/texture.h"
 #include "engine/serialize/assets.h"
 #include "engine/serialize/fields.h"
+#include "engine/serialize/json.h"
+#include "engine/serialize/resources.h"
+#include "engine/serialize/scene_loader.h"
 #include "engine/serialize/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

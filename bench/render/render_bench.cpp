@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/window.h"
+#include "engine/serialize/scene_loader.h"
 
 namespace ampere {
 namespace {
@@ -61,7 +62,7 @@ struct Setup {
     Application::SetHeadless(false);
     world = std::make_unique<World>(WorldConfig{});
     std::string error;
-    if (!world->OpenSceneFromString(BusyScene(), "busy.json", &error)) {
+    if (!SceneLoader::Of(*world).OpenSceneFromString(BusyScene(), "busy.json", &error)) {
       std::fprintf(stderr, "render-bench: %s\n", error.c_str());
       return;
     }

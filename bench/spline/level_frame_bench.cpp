@@ -13,6 +13,7 @@
 #include "engine/app/script.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/serialize/scene_loader.h"
 
 namespace ampere {
 namespace {
@@ -33,11 +34,11 @@ void BM_LevelFrame(benchmark::State& state, const char* level) {
     std::string error;
     RunOptions options;
     options.headless = true;
-    bool ok = world->LoadSceneList(&error);
+    SceneLoader& scenes = SceneLoader::Of(*world);
+    bool ok = scenes.LoadSceneList(&error);
     for (auto& hook : RunHooks::startups()) ok = ok && hook(*world, options);
-    int index = world->BuildIndexOf(level);
-    ok =
-        ok && index >= 0 && world->OpenSceneNow(world->assetDir() / world->sceneList()[index], index, &error);
+    int index = scenes.BuildIndexOf(level);
+    ok = ok && index >= 0 && scenes.OpenSceneNow(world->assetDir() / scenes.sceneList()[index], index, &error);
     std::ifstream in(world->assetDir() / "levels" / (std::string(level) + ".win.txt"));
     std::stringstream text;
     text << in.rdbuf();

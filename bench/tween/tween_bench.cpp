@@ -17,7 +17,7 @@ void BM_TweenUpdate(benchmark::State& state) {
     tween::Move(o->transform(), {1, 2, 3}, 1e9f);  // never ends while measured
   }
   auto* system = world.GetSystem<TweenSystem>();
-  for (auto _ : state) system->AfterUpdate(1.0f / 60);
+  for (auto _ : state) system->Run(Phase::AfterUpdate, 1.0f / 60);
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_TweenUpdate)->Arg(1000);

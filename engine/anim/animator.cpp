@@ -204,7 +204,7 @@ void Animator::Visit(Fields& f) {
   });
 }
 
-void Animators::AfterUpdate(float dt) {
+void Animators::Run(Phase, float dt) {
   auto live = live_;
   for (Animator* a : live)
     if (std::find(live_.begin(), live_.end(), a) != live_.end()) a->Advance(dt);

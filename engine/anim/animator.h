@@ -62,8 +62,8 @@ class Animator : public Component {
 
 class Animators : public System {
  public:
-  explicit Animators(World&) {}
-  void AfterUpdate(float dt) override;
+  explicit Animators(World&) : System({Phase::AfterUpdate}) {}
+  void Run(Phase, float dt) override;
   void Add(Animator* a);
   void Remove(Animator* a);
 

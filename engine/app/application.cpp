@@ -192,7 +192,7 @@ int Screen::sleepTimeout() { return World::current() ? World::current()->sleepTi
 void Screen::SetSleepTimeout(int timeout) {
   if (World::current()) World::current()->SetSleepTimeout(timeout);
 }
-int Screen::width() { return World::current() ? World::current()->input().screenWidth() : 1080; }
-int Screen::height() { return World::current() ? World::current()->input().screenHeight() : 1920; }
+int Screen::width() { return World::current() ? Input::Of(*World::current()).screenWidth() : 1080; }
+int Screen::height() { return World::current() ? Input::Of(*World::current()).screenHeight() : 1920; }
 
 }  // namespace ampere

@@ -10,6 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_system.h"
+#include "engine/serialize/scene_loader.h"
 #include "engine/ui/text.h"
 
 namespace ampere {
@@ -97,7 +99,7 @@ Json BuildReport(World& world) {
   r["gameTime"] = world.time();
   r["realTime"] = world.unscaledTime();
   Json prefs = Json::object();
-  if (PrefStore* store = world.prefs())
+  if (PrefStore* store = PrefsSystem::StoreOf(world))
     for (auto& e : store->All()) {
       switch (e.type) {
         case PrefType::Int: prefs[e.key] = e.intValue; break;
@@ -165,8 +167,8 @@ int RunGame(const RunOptions& options) {
   Log::Info(Str("data directory: ", world.dataDir().string()));
 
   std::string error;
-  if (!world.LoadSceneList(&error)) return 1;
-  if (world.sceneCount() == 0) {
+  if (!SceneLoader::Of(world).LoadSceneList(&error)) return 1;
+  if (SceneLoader::Of(world).sceneCount() == 0) {
     Log::Error("build.json: the scene list is empty");
     return 1;
   }
@@ -175,11 +177,13 @@ int RunGame(const RunOptions& options) {
 
   bool opened;
   if (!options.scene.empty()) {
-    int index = world.BuildIndexOf(options.scene);
-    opened = index >= 0 ? world.OpenSceneNow(world.assetDir() / world.sceneList()[index], index, &error)
-                        : world.OpenSceneNow(world.assetDir() / options.scene, -1, &error);
+    int index = SceneLoader::Of(world).BuildIndexOf(options.scene);
+    opened = index >= 0 ? SceneLoader::Of(world).OpenSceneNow(
+                              world.assetDir() / SceneLoader::Of(world).sceneList()[index], index, &error)
+                        : SceneLoader::Of(world).OpenSceneNow(world.assetDir() / options.scene, -1, &error);
   } else {
-    opened = world.OpenSceneNow(world.assetDir() / world.sceneList()[0], 0, &error);
+    opened = SceneLoader::Of(world).OpenSceneNow(world.assetDir() / SceneLoader::Of(world).sceneList()[0], 0,
+                                                 &error);
   }
   if (!opened) return 1;
 

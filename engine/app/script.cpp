@@ -139,7 +139,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, c
 void ScriptPlayer::SetClickHandler(ClickHandler handler) { Handler() = std::move(handler); }
 
 Vec2 ScriptPlayer::ToScreen(World& world, Vec2 p) {
-  Input& in = world.input();
+  Input& in = Input::Of(world);
   float sx = in.screenWidth() / kReferenceWidth, sy = in.screenHeight() / kReferenceHeight;
   return {p.x * sx, in.screenHeight() - p.y * sy};
 }
@@ -148,7 +148,7 @@ ScriptPlayer::ScriptPlayer(World& world, std::vector<ScriptCommand> commands)
     : world_(world), commands_(std::move(commands)) {}
 
 void ScriptPlayer::Begin(const ScriptCommand& c) {
-  Input& in = world_.input();
+  Input& in = Input::Of(world_);
   auto point = [&](int i) { return ToScreen(world_, {c.numbers[i], c.numbers[i + 1]}); };
   using K = ScriptCommand::Kind;
   using E = InputEvent::Kind;
@@ -175,7 +175,7 @@ void ScriptPlayer::Begin(const ScriptCommand& c) {
                  : c.text == "right" ? Vec2{1, 0}
                  : c.text == "up"    ? Vec2{0, 1}
                                      : Vec2{0, -1};
-      float length = 0.35f * world_.input().screenWidth();
+      float length = 0.35f * Input::Of(world_).screenWidth();
       in.Queue({E::PointerMove, centre});
       in.Queue({E::PointerDown, centre});
       gesture_ = Gesture{centre, centre + dir * length, world_.time(), 0.12};
@@ -199,7 +199,7 @@ void ScriptPlayer::Begin(const ScriptCommand& c) {
 }
 
 void ScriptPlayer::Update() {
-  Input& in = world_.input();
+  Input& in = Input::Of(world_);
   if (releaseNextFrame_) {
     in.Queue({InputEvent::Kind::PointerUp, Vec2(in.mousePosition())});
     releaseNextFrame_ = false;

@@ -90,7 +90,7 @@ void AudioSource::Visit(Fields& f) {
   f("clip", clip)("volume", volume)("pitch", pitch)("loop", loop)("mute", mute)("playOnAwake", playOnAwake);
 }
 
-void AudioSources::AfterUpdate(float) {
+void AudioSources::Run(Phase, float) {
   if (AudioDevice* d = AudioDevice::IfOpen()) d->Update(world_.unscaledDeltaTime());
   for (AudioSource* s : live_) s->Refresh();
 }

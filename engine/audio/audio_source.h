@@ -57,8 +57,8 @@ class AudioSource : public Component {
 // Keeps the sources' voices in step with their settings and runs the null device's clock.
 class AudioSources : public System {
  public:
-  explicit AudioSources(World& world) : world_(world) {}
-  void AfterUpdate(float dt) override;
+  explicit AudioSources(World& world) : System({Phase::AfterUpdate}), world_(world) {}
+  void Run(Phase, float dt) override;
   void Add(AudioSource* s);
   void Remove(AudioSource* s);
   // Mutes (or unmutes) every source of every loaded scene, inactive ones included; while muted,

@@ -24,8 +24,19 @@ void Object::SetActive(bool active) {
 }
 
 std::string Object::Path() const {
-  std::string path = name_;
-  for (const Transform* p = transform_.parent(); p; p = p->parent()) path = p->object().name() + "/" + path;
+  // Names from the root down, joined once: linear in the depth.
+  std::vector<const std::string*> names{&name_};
+  size_t length = name_.size();
+  for (const Transform* p = transform_.parent(); p; p = p->parent()) {
+    names.push_back(&p->object().name());
+    length += names.back()->size() + 1;
+  }
+  std::string path;
+  path.reserve(length);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it != names.rbegin()) path += '/';
+    path += **it;
+  }
   return path;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Ref<T>: the only way to keep hold of an engine object or component across frames. It reads as
 // empty once its target is destroyed, including when the target's scene unloads.
+// The rule that goes with it: a raw pointer (a hook's argument, a query's result) is a loan for
+// the current call only; to keep something past it, keep a Ref<T> or a Handle.
 #include <type_traits>
 
 #include "engine/core/handle.h"

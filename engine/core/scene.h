@@ -1,11 +1,13 @@
 #pragma once
-// A scene: a named set of root objects, loaded from a JSON file of the scene list.
+// A scene: a named set of root objects, loaded from a JSON file of the scene list. A BuiltTree
+// is what a loader hands the world: finished objects that no world has woken yet.
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace ampere {
+#include "engine/core/object.h"
 
-class Object;
+namespace ampere {
 
 class Scene {
  public:
@@ -26,6 +28,15 @@ class Scene {
   bool persistent_ = false;
   bool loaded_ = false;
   std::vector<Object*> roots_;
+};
+
+// Objects built detached from any world (engine/serialize builds them from files). The world
+// adopts a tree whole, so a broken file never leaves half a scene.
+struct BuiltTree {
+  std::vector<std::unique_ptr<Object>> objects;  // every object, parents before children
+  std::vector<Object*> roots;
+  std::vector<bool> persistentRoots;  // per root: marked "persistent" in the file
+  std::string sceneName;
 };
 
 }  // namespace ampere

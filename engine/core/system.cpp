@@ -16,4 +16,9 @@ bool SystemRegistry::Add(SystemFactory factory) {
 
 const std::vector<SystemFactory>& SystemRegistry::All() { return Factories(); }
 
+std::size_t NextSystemSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 }  // namespace ampere

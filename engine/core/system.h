@@ -1,7 +1,10 @@
 #pragma once
-// Engine systems (physics, pointer events, tweens, rendering, audio) plug into the frame loop
-// of every world. A system type registers a factory once; each new World makes its own.
+// Engine systems (input, physics, pointer events, tweens, scene loads, the preference store)
+// plug into the frame loop of every world. A system type registers a factory once; each new
+// World makes its own, and the system names the phases of the frame it joins.
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,16 +17,50 @@ class World;
 class Object;
 class Component;
 
+// The phases of one frame, in the order World::Step walks them. This list is the frame loop:
+// the world's own work in a phase comes first, then the systems that joined it, lowest order
+// first. The three fixed phases run once per fixed step (none, one or several a frame).
+enum class Phase : unsigned char {
+  FrameStart,       // systems only: input applies its events, then interface and pointer events
+  Start,            // behaviours that went live get Start
+  FixedUpdate,      // fixed step: behaviours' FixedUpdate
+  FixedStep,        // fixed step: physics simulates and records its contacts
+  Contacts,         // fixed step: contact hooks hear of the recorded contacts
+  Update,           // Start of behaviours that went live in the fixed steps, Update, delayed calls, routines
+  AfterUpdate,      // systems only: tweens, animators, particles, audio, services
+  LateUpdate,       // behaviours' LateUpdate
+  AfterLateUpdate,  // systems only
+  Layout,           // systems only: the interface is laid out, once a frame
+  Destruction,      // deferred destruction; before freeing, the world runs Contacts again so exits
+                    // of what goes away reach the survivors
+  SceneLoad,        // requested scene loads
+  EndOfFrame,       // systems only; the preference store commits last
+};
+inline constexpr std::size_t kPhaseCount = static_cast<std::size_t>(Phase::EndOfFrame) + 1;
+inline constexpr bool IsFixedPhase(Phase p) {
+  return p == Phase::FixedUpdate || p == Phase::FixedStep || p == Phase::Contacts;
+}
+
+// Application notices a system may act on (after the behaviours heard of them).
+enum class Notice { Focus, Pause, Quit };
+
 class System {
  public:
+  explicit System(std::initializer_list<Phase> joins = {}) : joins_(joins) {}
   virtual ~System() = default;
-  virtual void FrameStart() {}          // after input, before starts
-  virtual void FixedStep(float) {}      // after the behaviours' fixed steps
-  virtual void AfterUpdate(float) {}    // after per-frame steps, routines and delayed calls
-  virtual void AfterLateUpdate() {}
-  virtual void EndOfFrame() {}          // after destruction and scene loads
+  const std::vector<Phase>& joins() const { return joins_; }
+
+  // Called in each phase the system joined. `dt` is the phase's delta time: the fixed step in
+  // the fixed phases, the frame's scaled delta otherwise.
+  virtual void Run(Phase, float /*dt*/) {}
   virtual void BeforeSceneUnload() {}
   virtual void AfterSceneLoad() {}
+  virtual void OnNotice(Notice, bool /*value*/) {}
+  // The world became the current one (the facades of game code now reach it).
+  virtual void BecameCurrent() {}
+
+ private:
+  std::vector<Phase> joins_;
 };
 
 struct SystemFactory {
@@ -37,6 +74,14 @@ class SystemRegistry {
   static bool Add(SystemFactory factory);
   static const std::vector<SystemFactory>& All();
 };
+
+// A small number per system type, for the world's lookup table.
+std::size_t NextSystemSlot();
+template <class T>
+std::size_t SystemSlot() {
+  static const std::size_t slot = NextSystemSlot();
+  return slot;
+}
 
 }  // namespace ampere
 

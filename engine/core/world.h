@@ -1,10 +1,11 @@
 #pragma once
 // World: one running game. It owns the objects and scenes, the clock, the lifecycle lists,
-// routines and delayed calls, the engine systems and the scene list, and runs the frame loop:
-//   input -> starts -> fixed steps (behaviours, physics) -> per-frame -> delayed calls and
-//   routines -> systems (tweens) -> late -> destruction -> scene loads -> store commit.
-// Game code reaches the current world through the static facades (Time, Input, SceneManager).
+// routines and delayed calls and the engine systems, and runs the frame loop by walking the
+// phases of `Phase` (engine/core/system.h) in order. It opens no file: loaders hand it finished
+// trees (AdoptTree, ReplaceActiveScene). Game code reaches the current world through the static
+// facades (Time, Input, SceneManager).
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,9 +20,6 @@
 
 namespace ampere {
 
-class Input;
-class PrefStore;
-class Template;
 struct RoutineEntry;
 struct DelayedCall;
 
@@ -29,20 +27,6 @@ struct WorldConfig {
   std::filesystem::path assetDir;  // empty: the default asset directory
   std::filesystem::path dataDir;   // where the store and other data live; empty: no store
   unsigned long long seed = 0;     // 0: seeded from the clock
-};
-
-// The state of an asynchronous scene load.
-class AsyncOperation {
- public:
-  bool isDone() const { return done_; }
-  float progress() const { return done_ ? 1.0f : progress_; }
-  bool failed() const { return failed_; }
-
- private:
-  friend class World;
-  bool done_ = false;
-  bool failed_ = false;
-  float progress_ = 0;
 };
 
 class World {
@@ -61,11 +45,9 @@ class World {
   void Destroy(Object* object, float delaySeconds = 0);
   void Destroy(Component* component);
   void DontDestroyOnLoad(Object* object);
-  // Instantiates a template (see Template) under a parent, or at the scene root.
-  Object* Instantiate(const Template& tmpl, Transform* parent = nullptr);
-  Object* Instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent = nullptr);
-  // Copies a live object and its subtree (references inside the copy point into the copy).
-  Object* Instantiate(Object& original, Transform* parent = nullptr);
+  // Adopts a finished tree (parents before children) under a parent, or at the root of the
+  // parent's scene or the open scene, and wakes it. Returns the tree's root.
+  Object* AdoptTree(std::vector<std::unique_ptr<Object>> objects, Transform* parent);
 
   Object* Find(std::string_view path) const;  // "Root/Child" in the open or persistent scene
   Object* FindWithTag(const std::string& tag) const;
@@ -80,22 +62,10 @@ class World {
   // ---- scenes ----
   Scene& activeScene() { return *active_; }
   Scene& persistentScene() { return *persistent_; }
-  const std::vector<std::string>& sceneList() const { return sceneList_; }  // paths under assets/
-  int sceneCount() const { return static_cast<int>(sceneList_.size()); }
-  std::string SceneName(int buildIndex) const;
-  int BuildIndexOf(std::string_view name) const;  // -1 when not listed
-  // Replaces the open scene at the end of this frame. False (with an error line) when the
-  // scene is unknown; a scene that fails to load leaves the open scene as it was.
-  bool LoadScene(std::string_view name);
-  bool LoadScene(int buildIndex);
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-  // Loads a scene file now, outside the frame loop (tests, --scene, the first scene). Returns
-  // false and leaves the open scene when the file is broken; `error` receives the message.
-  bool OpenSceneNow(const std::filesystem::path& file, int buildIndex, std::string* error = nullptr);
-  bool OpenSceneFromString(const std::string& json, const std::string& label, std::string* error = nullptr);
-  void SetSceneList(std::vector<std::string> paths);
-  bool LoadSceneList(std::string* error = nullptr);  // assets/build.json
+  // Unloads the open scene and opens `tree` in its place (persistent roots join the persistent
+  // scene). Must not run from a contact hook or in the middle of a phase's iteration: scene
+  // loaders call it from their own phase or between frames.
+  void ReplaceActiveScene(BuiltTree tree, std::string name, std::string path, int buildIndex);
   void AddSceneLoadedListener(std::function<void(Scene&)> listener);
 
   // ---- time ----
@@ -119,15 +89,22 @@ class World {
   static constexpr int kNeverSleep = -1;
   static constexpr int kMaxFixedStepsPerFrame = 8;
 
-  // ---- services ----
-  Input& input() { return *input_; }
-  PrefStore* prefs() { return prefs_.get(); }
+  bool inFrame() const { return inFrame_; }  // inside Step
+
+  // ---- systems ----
   const std::filesystem::path& assetDir() const { return assetDir_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
+  // The world's system of type T (input, physics, the scene loader ...); null when none.
   template <class T>
   T* GetSystem() const {
+    std::size_t slot = SystemSlot<T>();
+    if (slot < systemBySlot_.size() && systemBySlot_[slot]) return static_cast<T*>(systemBySlot_[slot]);
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1, nullptr);
+        systemBySlot_[slot] = t;
+        return t;
+      }
     return nullptr;
   }
 
@@ -140,7 +117,7 @@ class World {
   void CancelInvoke(const Behaviour& owner, std::string_view operation);  // empty: all
   bool IsInvoking(const Behaviour& owner, std::string_view operation) const;
 
-  // ---- application notices ----
+  // ---- application notices (behaviours first, then the systems) ----
   void NotifyFocus(bool focused);
   void NotifyPause(bool paused);
   void NotifyQuit();
@@ -159,19 +136,14 @@ class World {
     unsigned long long sequence;
     Behaviour* behaviour;
   };
-  struct PendingLoad {
-    int buildIndex;
-    std::shared_ptr<AsyncOperation> async;
-    long long requestedFrame;
-  };
-
+  void RunPhase(Phase phase, float dt);
+  void RunSystems(Phase phase, float dt);
   void RunStarts();
   void RunFixedSteps(double scaledDelta);
   void ForEachLive(void (Behaviour::*hook)());
   void RunDelayedCalls();
   void RunRoutines();
   void RunDestruction();
-  void RunSceneLoads();
   void RefreshLive(Object& object, std::vector<Behaviour*>& woke);
   void SetLive(Component& c, bool live, std::vector<Behaviour*>& woke);
   void WakeAndEnable(std::vector<Behaviour*>& woke);
@@ -179,19 +151,16 @@ class World {
   void RemoveFromUpdateList(Behaviour& b);
   void FreeObject(Object& object);
   void UnloadScene(Scene& scene);
-  bool BuildAndOpenScene(const std::string& json, const std::string& label, int buildIndex, std::string* error);
   void Adopt(Object& object, Scene& scene);
-  Object* AdoptTree(std::vector<std::unique_ptr<Object>> objects, Transform* parent);
+  void Notify(Notice notice, bool value);
+  static void CollectSubtree(Object& object, std::vector<Object*>& out);
 
   std::filesystem::path assetDir_;
   std::filesystem::path dataDir_;
   std::vector<std::unique_ptr<Object>> pool_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
-  std::vector<std::string> sceneList_;
   std::vector<std::function<void(Scene&)>> sceneLoadedListeners_;
-  std::vector<PendingLoad> pendingLoads_;
-  bool firstSceneLoaded_ = false;
 
   std::vector<UpdateEntry> updateList_;
   std::vector<Behaviour*> pendingAdds_;
@@ -213,9 +182,9 @@ class World {
   unsigned long long nextRoutineId_ = 1;
   unsigned long long nextCallSequence_ = 1;
 
-  std::vector<std::unique_ptr<System>> systems_;
-  std::unique_ptr<Input> input_;
-  std::unique_ptr<PrefStore> prefs_;
+  std::vector<std::unique_ptr<System>> systems_;    // in order
+  std::vector<System*> phaseSystems_[kPhaseCount];  // per phase, the systems that joined it
+  mutable std::vector<System*> systemBySlot_;       // GetSystem's cache, by SystemSlot<T>()
 
   double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
   float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
@@ -251,19 +220,6 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
 void Destroy(Object* object, float delaySeconds = 0);
 void Destroy(Component* component);
 void DontDestroyOnLoad(Object* object);
-Object* Instantiate(const Template& tmpl, Transform* parent = nullptr);
-Object* Instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent = nullptr);
-Object* Instantiate(Object& original, Transform* parent = nullptr);
-
-struct SceneManager {
-  static void LoadScene(std::string_view name);
-  static void LoadScene(int buildIndex);
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-  static int activeSceneBuildIndex();
-  static std::string activeSceneName();
-  static int sceneCountInBuildSettings();
-};
 
 }  // namespace ampere
 

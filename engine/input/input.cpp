@@ -87,6 +87,10 @@ Touch Input::GetTouch(int index) const {
   return touches_[index];
 }
 
-Input& Input::Current() { return World::current()->input(); }
+Input& Input::Of(World& world) { return *world.GetSystem<Input>(); }
+Input& Input::Current() { return Of(*World::current()); }
+
+// The lowest order: every other system and behaviour sees this frame's input.
+AMPERE_SYSTEM(Input, -1000);
 
 }  // namespace ampere

@@ -1,7 +1,8 @@
 #pragma once
 // Input state for one frame: the primary pointer (mouse button 0, which is also touch 0),
 // touches, a horizontal mouse axis and keys. Fed by one InputSource (the headless script
-// runner, a test, or the window) through queued events applied at the start of each frame.
+// runner, a test, or the window) through queued events applied at the start of each frame:
+// input is the world's first system at FrameStart.
 // Screen positions are in pixels with the origin at the bottom left (y up).
 #include <algorithm>
 #include <set>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/system.h"
 #include "engine/input/key_names.h"
 
 namespace ampere {
@@ -30,8 +32,14 @@ struct InputEvent {
   int finger = 0;
 };
 
-class Input {
+class World;
+
+class Input final : public System {
  public:
+  explicit Input(World&) : System({Phase::FrameStart}) {}
+  void Run(Phase, float) override { BeginFrame(); }
+  static Input& Of(World& world);
+
   // The screen the positions refer to (the reference resolution headless).
   void SetScreenSize(int width, int height);
   int screenWidth() const { return width_; }

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/proxy_link.h"
 
 namespace ampere {
 
@@ -43,7 +44,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   friend struct PhysicsScene;
-  ColliderProxy* proxy_ = nullptr;
+  ProxyLink<ColliderProxy> proxy_;  // its record in the physics scene, while live
   bool isTrigger_ = false;
   Vec3 center_{0, 0, 0};
   float friction_ = 0.6f;

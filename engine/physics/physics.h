@@ -13,6 +13,8 @@ class Collider;
 class Rigidbody;
 class Transform;
 
+// What a ray hit. Its pointers are a loan: valid for the call that receives the hit; keep a
+// Ref to hold the collider longer.
 struct RaycastHit {
   Vec3 point{0, 0, 0};
   Vec3 normal{0, 1, 0};  // facing back along the ray

@@ -1,7 +1,8 @@
-// Contacts: after each step the touching collider pairs are compared with the last step's,
-// and enter / stay / exit go to the behaviours of both objects (and of the objects owning
-// their bodies). Callbacks may disable, switch or destroy anything; every event is checked
-// again just before it is sent, and a pair's exit is sent once.
+// Contacts: after each step the touching collider pairs are compared with the last step's and
+// recorded as enter / stay / exit events. The Contacts phase then delivers them to the
+// behaviours of both objects (and of the objects owning their bodies). Hooks may disable,
+// switch or destroy anything: every event is checked again just before it is sent, the exits
+// a hook causes follow the event that caused them, and a pair's exit is sent once.
 #include <algorithm>
 
 #include "engine/core/behaviour.h"
@@ -51,7 +52,7 @@ ColliderProxy* PhysicsScene::Resolve(const btCollisionObject* o, int index) cons
   return nullptr;
 }
 
-void PhysicsScene::GatherAndDispatch() {
+void PhysicsScene::RecordContacts() {
   std::vector<Found> found;
   int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -65,8 +66,8 @@ void PhysicsScene::GatherAndDispatch() {
       ColliderProxy* pb = Resolve(m->getBody1(), pt.m_index1);
       if (!pa || !pb || pa == pb) continue;
       if (!Listens(*pa, steps) && !Listens(*pb, steps)) continue;
-      Collider* ca = pa->collider;
-      Collider* cb = pb->collider;
+      Collider* ca = pa->live();
+      Collider* cb = pb->live();
       if (!Usable(ca) || !Usable(cb)) continue;
       if (!LayersCollide(ca->object().layer(), cb->object().layer())) continue;
       bool trigger = ca->isTrigger() || cb->isTrigger();
@@ -107,7 +108,7 @@ void PhysicsScene::GatherAndDispatch() {
     }
   }
 
-  std::vector<ContactEvent> events;
+  std::vector<ContactEvent>& events = recorded;
   std::vector<std::pair<ContactKey, ContactPair>> next;
   auto makePair = [](const Found& f) {
     ContactPair p;
@@ -128,7 +129,7 @@ void PhysicsScene::GatherAndDispatch() {
       ++old;
     } else if (takeNew) {
       ContactPair p = makePair(pairs[k]);
-      events.push_back({ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data), next.size()});
+      events.push_back({ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data)});
       next.emplace_back(pairs[k].key, p);
       ++k;
     } else {
@@ -136,10 +137,9 @@ void PhysicsScene::GatherAndDispatch() {
       if (p.trigger != pairs[k].trigger) {
         if (p.entered) events.push_back({ContactEvent::Phase::Exit, old->first, p, {}});
         p = makePair(pairs[k]);
-        events.push_back(
-            {ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data), next.size()});
+        events.push_back({ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data)});
       } else {
-        events.push_back({ContactEvent::Phase::Stay, pairs[k].key, p, std::move(pairs[k].data), next.size()});
+        events.push_back({ContactEvent::Phase::Stay, pairs[k].key, p, std::move(pairs[k].data)});
       }
       next.emplace_back(pairs[k].key, p);
       ++old;
@@ -147,33 +147,33 @@ void PhysicsScene::GatherAndDispatch() {
     }
   }
   contacts = std::move(next);
+}
 
-  ++dispatching;
-  behaviourCache.clear();
-  caching = true;
-  const unsigned long long version = contactsVersion;
-  for (auto& e : events) {
+void PhysicsScene::DeliverContacts() {
+  if (delivering) return;
+  delivering = true;
+  std::vector<ContactEvent> batch = std::move(recorded);
+  recorded.clear();
+  DeliverExits();  // colliders that went away since the last delivery
+  for (auto& e : batch) {
     if (e.phase != ContactEvent::Phase::Exit) {
-      // Unless a callback ended contacts, the pair is where it was put.
-      ContactPair* live = version == contactsVersion ? &contacts[e.index].second : FindContact(e.key);
+      ContactPair* live = FindContact(e.key);
       if (!live || live->trigger != e.pair.trigger) continue;  // ended meanwhile
       Collider* a = e.pair.a.get();
       Collider* b = e.pair.b.get();
       if (!a || !b) continue;
       if (!Usable(a) || !Usable(b)) {
         EndContactsOf(Usable(a) ? *b : *a);
-        FlushExits();
+        DeliverExits();
         continue;
       }
       if (e.phase == ContactEvent::Phase::Enter) live->entered = true;
     }
     Deliver(e);
-    FlushExits();
+    DeliverExits();
   }
-  caching = false;
   behaviourCache.clear();
-  --dispatching;
-  FlushExits();
+  delivering = false;
 }
 
 ContactPair* PhysicsScene::FindContact(const ContactKey& key) {
@@ -187,26 +187,17 @@ void PhysicsScene::EndContactsOf(Collider& c) {
   auto ends = [seq](auto& entry) { return entry.first.a == seq || entry.first.b == seq; };
   for (auto& entry : contacts)
     if (ends(entry) && entry.second.entered)
-      pendingExits.push_back({ContactEvent::Phase::Exit, entry.first, entry.second, {}});
-  auto gone = std::remove_if(contacts.begin(), contacts.end(), ends);
-  if (gone != contacts.end()) {
-    contacts.erase(gone, contacts.end());
-    ++contactsVersion;
-  }
-  if (!dispatching) FlushExits();
+      exits.push_back({ContactEvent::Phase::Exit, entry.first, entry.second, {}});
+  contacts.erase(std::remove_if(contacts.begin(), contacts.end(), ends), contacts.end());
 }
 
-void PhysicsScene::FlushExits() {
-  if (flushing) return;
-  flushing = true;
-  ++dispatching;
-  while (!pendingExits.empty()) {
-    ContactEvent e = std::move(pendingExits.front());
-    pendingExits.erase(pendingExits.begin());
+// Exits are sent in the order they were queued; an exit's hooks may queue more.
+void PhysicsScene::DeliverExits() {
+  for (size_t i = 0; i < exits.size(); ++i) {
+    ContactEvent e = std::move(exits[i]);
     Deliver(e);
   }
-  --dispatching;
-  flushing = false;
+  exits.clear();
 }
 
 namespace {
@@ -237,14 +228,13 @@ void Call(Behaviour& b, ContactEvent::Phase phase, bool trigger, Collider& other
 }  // namespace
 
 const std::vector<Ref<Behaviour>>& PhysicsScene::BehavioursOf(const Object& o) {
-  if (caching) {
-    auto it = behaviourCache.find(&o);
-    if (it != behaviourCache.end()) return it->second;
-  }
-  std::vector<Ref<Behaviour>>& list = caching ? behaviourCache[&o] : scratchBehaviours.emplace_back();
-  for (auto& c : o.components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
-  return list;
+  Handle h = o.handle();
+  auto [it, added] =
+      behaviourCache.try_emplace((static_cast<unsigned long long>(h.slot) << 32) | h.generation);
+  if (added)
+    for (auto& c : o.components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) it->second.emplace_back(b);
+  return it->second;
 }
 
 void PhysicsScene::SendTo(const ContactEvent& e, Collider& self, Collider& other, Object* bodyObject,
@@ -269,9 +259,8 @@ void PhysicsScene::SendTo(const ContactEvent& e, Collider& self, Collider& other
   Ref<Collider> otherRef(&other);
   for (Object* target : targets) {
     if (!target || !target->activeInHierarchy() || target->destroying()) continue;
-    // A copy: callbacks may add behaviours (they hear from the next step on).
+    // A copy: the cache may grow (and move) while hooks run.
     std::vector<Ref<Behaviour>> list = BehavioursOf(*target);
-    if (!caching) scratchBehaviours.clear();
     for (auto& ref : list) {
       Behaviour* b = ref.get();
       if (!b || b->destroying() || !target->activeInHierarchy() || target->destroying() || !otherRef)

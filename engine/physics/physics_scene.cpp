@@ -79,14 +79,15 @@ PhysicsScene::PhysicsScene(World& w) : world(w) {
 
 PhysicsScene::~PhysicsScene() {
   contacts.clear();
-  pendingExits.clear();
+  recorded.clear();
+  exits.clear();
   for (auto& cp : colliders) {
     if (cp->own) dyn.removeCollisionObject(cp->own.get());
-    cp->collider->proxy_ = nullptr;
+    if (Collider* c = cp->live()) c->proxy_.Reset();
   }
   for (auto& bp : bodies) {
     if (bp->inWorld) dyn.removeRigidBody(bp->bt.get());
-    bp->rb->proxy_ = nullptr;
+    if (HandleTable::Resolve(bp->owner)) bp->rb->proxy_.Reset();
   }
   bodies.clear();
   colliders.clear();
@@ -94,20 +95,41 @@ PhysicsScene::~PhysicsScene() {
 
 // ---------------------------------------------------------------- registration
 
+ProxySlot* PhysicsScene::TakeSlot(void* proxy) {
+  ProxySlot* slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    slot = &slots.emplace_back();
+  }
+  slot->proxy = proxy;
+  return slot;
+}
+
+void PhysicsScene::GiveBackSlot(ProxySlot* slot) {
+  if (!slot) return;
+  slot->proxy = nullptr;
+  ++slot->generation;  // every link to the old record now reads empty
+  freeSlots.push_back(slot);
+}
+
 void PhysicsScene::Add(Collider& c) {
   if (c.proxy_) return;
   auto cp = std::make_unique<ColliderProxy>();
   cp->collider = &c;
-  c.proxy_ = cp.get();
+  cp->owner = c.handle();
+  c.proxy_ = TakeSlot(cp.get());
   colliders.push_back(std::move(cp));
 }
 
 void PhysicsScene::Remove(Collider& c) {
-  ColliderProxy* cp = c.proxy_;
+  ColliderProxy* cp = c.proxy_.get();
   if (!cp) return;
-  // Out of the simulation first: the exits below run game code, which may come back here.
+  // Its contacts end: the exits wait for the next delivery.
   Detach(*cp);
-  c.proxy_ = nullptr;
+  GiveBackSlot(c.proxy_.slot());
+  c.proxy_.Reset();
   colliders.erase(std::find_if(colliders.begin(), colliders.end(), [cp](auto& p) { return p.get() == cp; }));
   EndContactsOf(c);
 }
@@ -121,13 +143,14 @@ void PhysicsScene::Add(Rigidbody& rb) {
   bp->bt->setUserPointer(&bp->info);
   bp->info.body = bp.get();
   bp->builtKinematic = rb.isKinematic();
-  rb.proxy_ = bp.get();
+  bp->owner = rb.handle();
+  rb.proxy_ = TakeSlot(bp.get());
   bodies.push_back(std::move(bp));
   for (auto& cp : colliders) cp->poseVersion = ~0ull;  // owners are looked up again
 }
 
 void PhysicsScene::Remove(Rigidbody& rb) {
-  BodyProxy* bp = rb.proxy_;
+  BodyProxy* bp = rb.proxy_.get();
   if (!bp) return;
   std::vector<ColliderProxy*> attached = bp->solids;
   attached.insert(attached.end(), bp->triggers.begin(), bp->triggers.end());
@@ -136,7 +159,8 @@ void PhysicsScene::Remove(Rigidbody& rb) {
     cp->dirty = true;
   }
   if (bp->inWorld) dyn.removeRigidBody(bp->bt.get());
-  rb.proxy_ = nullptr;
+  GiveBackSlot(rb.proxy_.slot());
+  rb.proxy_.Reset();
   bodies.erase(std::find_if(bodies.begin(), bodies.end(), [bp](auto& p) { return p.get() == bp; }));
   for (auto& cp : colliders) cp->poseVersion = ~0ull;
 }
@@ -146,7 +170,7 @@ void PhysicsScene::ColliderChanged(Collider& c) {
 }
 
 void PhysicsScene::BodyChanged(Rigidbody& rb, bool structure) {
-  BodyProxy* bp = rb.proxy_;
+  BodyProxy* bp = rb.proxy_.get();
   if (!bp) return;
   if (structure || rb.isKinematic() != bp->builtKinematic)
     bp->structureDirty = true;
@@ -160,7 +184,7 @@ BodyProxy* PhysicsScene::FindOwner(Collider& c) const {
     for (auto& comp : t->object().components())
       if (&comp->type() == &rigidbodyType) {
         auto* rb = static_cast<Rigidbody*>(comp.get());
-        if (rb->proxy_) return rb->proxy_;
+        if (BodyProxy* bp = rb->proxy_.get()) return bp;
       }
   }
   return nullptr;
@@ -517,7 +541,7 @@ void PhysicsScene::Step(float dt) {
   dyn.stepSimulation(dt, 0, dt);
   WriteBack();
   ++steps;
-  GatherAndDispatch();
+  RecordContacts();
 }
 
 void PhysicsScene::WriteBack() {

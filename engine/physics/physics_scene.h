@@ -3,6 +3,7 @@
 // it. Only engine/physics includes this (it brings in Bullet).
 #include <btBulletDynamicsCommon.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -33,8 +34,12 @@ struct ObjectInfo {
   int layer = 0;
 };
 
+// The records below point at their components for the length of the component's life: the
+// component's OnNotLive and OnFree take the record away, and `owner` tells a late reader.
 struct ColliderProxy {
   Collider* collider = nullptr;
+  Handle owner;  // the collider's handle
+  Collider* live() const { return HandleTable::Resolve(owner) ? collider : nullptr; }
   BodyProxy* body = nullptr;  // owner as last built
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
@@ -65,6 +70,7 @@ struct PendingForce {
 
 struct BodyProxy {
   Rigidbody* rb = nullptr;
+  Handle owner;  // the body's handle
   std::unique_ptr<btRigidBody> bt;
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
@@ -95,6 +101,7 @@ struct ContactData {
   Vec3 impulse{0, 0, 0};
 };
 
+// Both sides are handles: a delivery checks them for life before it calls anything.
 struct ContactPair {
   Ref<Collider> a, b;
   Ref<Object> bodyObjectA, bodyObjectB;
@@ -107,7 +114,6 @@ struct ContactEvent {
   ContactKey key;
   ContactPair pair;
   ContactData data;
-  size_t index = 0;  // of the pair among the contacts, when the event was made
 };
 
 struct PhysicsScene {
@@ -127,17 +133,24 @@ struct PhysicsScene {
 
   std::vector<std::unique_ptr<ColliderProxy>> colliders;  // in registration order
   std::vector<std::unique_ptr<BodyProxy>> bodies;
+  // The slots components reach their records through (stable addresses, reused).
+  std::deque<ProxySlot> slots;
+  std::vector<ProxySlot*> freeSlots;
+  ProxySlot* TakeSlot(void* proxy);
+  void GiveBackSlot(ProxySlot* slot);
   unsigned int collide[32];  // collide[a] bit b: layers a and b collide
   bool queriesHitTriggers = true;
   Vec3 gravity{0, -9.81f, 0};
   long long steps = 0;
 
-  std::vector<std::pair<ContactKey, ContactPair>> contacts;  // sorted by key
-  unsigned long long contactsVersion = 0;                    // bumped when contacts are ended
+  // Contacts: Step records the step's events (RecordContacts); the Contacts phase delivers them
+  // (DeliverContacts). Nothing calls game code from inside the step or from a component's
+  // OnNotLive: a collider that goes away only queues its exits for the next delivery.
+  std::vector<std::pair<ContactKey, ContactPair>> contacts;  // touching now, sorted by key
   ContactPair* FindContact(const ContactKey& key);
-  std::vector<ContactEvent> pendingExits;
-  int dispatching = 0;
-  bool flushing = false;
+  std::vector<ContactEvent> recorded;  // the last step's events, in order
+  std::vector<ContactEvent> exits;     // of colliders that went away since the last delivery
+  bool delivering = false;             // a delivery is under way (a nested one waits for it)
   float stepDt = 0.02f;
 
   // registration
@@ -164,16 +177,16 @@ struct PhysicsScene {
                   const btVector3* hi0 = nullptr);
 
   // contacts
-  void GatherAndDispatch();
+  void RecordContacts();
+  void DeliverContacts();
   void EndContactsOf(Collider& c);
   void Deliver(const ContactEvent& e);
+  void DeliverExits();
   void SendTo(const ContactEvent& e, Collider& self, Collider& other, Object* bodyObject, bool flip);
-  // The behaviours of an object; remembered for the length of one step's dispatch.
+  // The behaviours of an object, remembered for the length of one delivery, by the object's
+  // handle (hooks may add behaviours: those hear from the next delivery on).
   const std::vector<Ref<Behaviour>>& BehavioursOf(const Object& o);
-  bool caching = false;
-  std::unordered_map<const Object*, std::vector<Ref<Behaviour>>> behaviourCache;
-  std::vector<std::vector<Ref<Behaviour>>> scratchBehaviours;
-  void FlushExits();
+  std::unordered_map<unsigned long long, std::vector<Ref<Behaviour>>> behaviourCache;
 
   // queries
   bool Raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, bool hitTriggers, struct RaycastHit* hit);

@@ -7,7 +7,8 @@
 
 namespace ampere {
 
-PhysicsWorld::PhysicsWorld(World& world) : scene_(std::make_unique<PhysicsScene>(world)) {
+PhysicsWorld::PhysicsWorld(World& world)
+    : System({Phase::FixedStep, Phase::Contacts}), scene_(std::make_unique<PhysicsScene>(world)) {
   LoadPhysicsSettings(*this, world.assetDir() / "config" / "physics.json");
 }
 PhysicsWorld::~PhysicsWorld() = default;
@@ -19,7 +20,12 @@ PhysicsScene* PhysicsWorld::SceneOf(const Component& c) {
   return pw ? &pw->scene() : nullptr;
 }
 
-void PhysicsWorld::FixedStep(float dt) { scene_->Step(dt); }
+void PhysicsWorld::Run(Phase phase, float dt) {
+  if (phase == Phase::FixedStep)
+    scene_->Step(dt);
+  else
+    scene_->DeliverContacts();
+}
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, bool hitTriggers,
                            RaycastHit* hit) {

@@ -1,7 +1,8 @@
 #pragma once
 // The physics system of one world: a Bullet dynamics world that mirrors the live bodies and
-// colliders, steps at the fixed step, writes poses back to transforms and delivers trigger and
-// collision contacts (enter, stay every step, exit) to behaviours.
+// colliders, steps at the fixed step (FixedStep phase), writes poses back to transforms and
+// records trigger and collision contacts (enter, stay every step, exit), which behaviours hear
+// of in the Contacts phase that follows each step.
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,7 @@ class PhysicsWorld final : public System {
   static PhysicsScene* SceneOf(const Component& component);
   static PhysicsWorld* Current();
 
-  void FixedStep(float dt) override;
+  void Run(Phase phase, float dt) override;
 
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, bool hitTriggers,
                RaycastHit* hit);

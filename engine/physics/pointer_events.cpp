@@ -25,8 +25,8 @@ void Send(Object* target, void (Behaviour::*hook)()) {
 
 }  // namespace
 
-void PointerEvents::FrameStart() {
-  Input& in = world_.input();
+void PointerEvents::Run(Phase, float) {
+  Input& in = Input::Of(world_);
   Camera* cam = Camera::main();
   PhysicsWorld* pw = PhysicsWorld::Of(&world_);
   Object* under = nullptr;

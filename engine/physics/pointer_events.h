@@ -11,8 +11,8 @@ namespace ampere {
 
 class PointerEvents final : public System {
  public:
-  explicit PointerEvents(World& world) : world_(world) {}
-  void FrameStart() override;
+  explicit PointerEvents(World& world) : System({Phase::FrameStart}), world_(world) {}
+  void Run(Phase, float) override;
 
  private:
   World& world_;

@@ -120,25 +120,26 @@ void Queue(BodyProxy* bp, PendingForce f) {
 }  // namespace
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-  Queue(proxy_, {PendingForce::Kind::Force, force, {}, 0, 0, mode});
+  Queue(proxy_.get(), {PendingForce::Kind::Force, force, {}, 0, 0, mode});
 }
 
 void Rigidbody::AddRelativeForce(Vec3 force, ForceMode mode) { AddForce(rotation() * force, mode); }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
-  Queue(proxy_, {PendingForce::Kind::Torque, torque, {}, 0, 0, mode});
+  Queue(proxy_.get(), {PendingForce::Kind::Torque, torque, {}, 0, 0, mode});
 }
 
 void Rigidbody::AddRelativeTorque(Vec3 torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode) {
-  Queue(proxy_, {PendingForce::Kind::ForceAt, force, position, 0, 0, mode});
+  Queue(proxy_.get(), {PendingForce::Kind::ForceAt, force, position, 0, 0, mode});
 }
 
 void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, float upwardsModifier,
                                   ForceMode mode) {
   if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier)) return;
-  Queue(proxy_, {PendingForce::Kind::Explosion, {force, 0, 0}, position, radius, upwardsModifier, mode});
+  Queue(proxy_.get(),
+        {PendingForce::Kind::Explosion, {force, 0, 0}, position, radius, upwardsModifier, mode});
 }
 
 void Rigidbody::OnLive() {

@@ -4,6 +4,7 @@
 // by gravity, forces and contacts, and move their transform.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/proxy_link.h"
 
 namespace ampere {
 
@@ -98,7 +99,7 @@ class Rigidbody final : public Component {
   friend class PhysicsWorld;
   friend struct PhysicsScene;
   void Changed(bool structure);
-  BodyProxy* proxy_ = nullptr;
+  ProxyLink<BodyProxy> proxy_;  // its record in the physics scene, while live
   float mass_ = 1;
   float drag_ = 0;
   float angularDrag_ = 0.05f;

@@ -48,12 +48,12 @@ void Camera::OnNotLive() {
 
 int Camera::pixelWidth() const {
   World* w = object().world();
-  return w ? w->input().screenWidth() : 1080;
+  return w ? Input::Of(*w).screenWidth() : 1080;
 }
 
 int Camera::pixelHeight() const {
   World* w = object().world();
-  return w ? w->input().screenHeight() : 1920;
+  return w ? Input::Of(*w).screenHeight() : 1920;
 }
 
 float Camera::aspect() const {

@@ -388,8 +388,6 @@ void DrawOverUi(const std::vector<Camera*>& cameras, int width, int height, Draw
 void GlRenderer::Render(World& world, int width, int height) {
   Impl& r = *impl_;
   stats_ = {};
-  // Positions of the pointer, cameras and canvases all refer to what is drawn.
-  world.input().SetScreenSize(width, height);
   if (++r.frame % 300 == 0) r.Collect();
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -518,8 +516,8 @@ void GlRenderer::Render(World& world, int width, int height) {
   for (Camera* cam : cameras)
     if (!cam->overUi) drawCamera(cam);
 
-  // The interface: screen pixels, bottom-left origin, drawn in order over everything.
-  LayoutUi(world);
+  // The interface: screen pixels, bottom-left origin, drawn in order over everything (laid
+  // out in the world's Layout phase).
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

@@ -255,7 +255,7 @@ void ParticleSystem::Visit(Fields& f) {
   f("seed", seed);
 }
 
-void ParticleSystems::AfterUpdate(float dt) {
+void ParticleSystems::Run(Phase, float dt) {
   // Copy: a system's hooks may add or remove others.
   auto live = live_;
   for (auto* ps : live)

@@ -128,8 +128,8 @@ class ParticleSystem : public Renderer {
 // Steps every live particle system of a world once a frame.
 class ParticleSystems : public System {
  public:
-  explicit ParticleSystems(World&) {}
-  void AfterUpdate(float dt) override;
+  explicit ParticleSystems(World&) : System({Phase::AfterUpdate}) {}
+  void Run(Phase, float dt) override;
   void Add(ParticleSystem* ps);
   void Remove(ParticleSystem* ps);
 

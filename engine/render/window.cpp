@@ -93,7 +93,7 @@ std::string KeyName(SDL_Keycode key) {
 }  // namespace
 
 bool Window::PollEvents(World& world) {
-  Input& input = world.input();
+  Input& input = Input::Of(world);
   int ww = 0, wh = 0;
   SDL_GetWindowSize(impl_->window, &ww, &wh);
   int dw = drawableWidth(), dh = drawableHeight();

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "engine/core/object.h"
-#include "engine/core/world.h"
 #include "engine/serialize/fields.h"
 #include "engine/serialize/template.h"
 
@@ -28,14 +27,23 @@ struct BuildError : std::runtime_error {
 };
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects nested deeper than this (children of children ..., through templates too) are
+// refused: far above any authored file, and well within the stack the recursive build needs.
+constexpr int kMaxObjectDepth = 256;
 
 class Builder {
  public:
-  Builder(std::string label, World* world, BuiltTree& out) : label_(std::move(label)), world_(world), out_(out) {}
+  Builder(std::string label, const ObjectLookup& lookup, BuiltTree& out)
+      : label_(std::move(label)), lookup_(lookup), out_(out) {}
 
-  Object* Build(const Json& j, Object* parent, Object* scope, int depth, const std::string& where) {
+  // `parentPath` is the parent's path and `level` its nesting level (roots are 0): paths are
+  // built once per object, so a file's build stays linear in its objects.
+  Object* Build(const Json& j, Object* parent, Object* scope, int depth, const std::string& where,
+                const std::string& parentPath, int level) {
     if (!j.is_object()) Fail(where, "expected an object, found " + JsonTypeName(j));
-    if (j.contains("template")) return BuildInstance(j, parent, scope, depth, where);
+    if (level >= kMaxObjectDepth)
+      Fail(where, "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+    if (j.contains("template")) return BuildInstance(j, parent, scope, depth, where, parentPath, level);
 
     static const std::set<std::string> keys = {"name",  "tag",        "layer",    "active",  "position",
                                                "rotation", "scale",   "components", "children", "persistent"};
@@ -45,11 +53,14 @@ class Builder {
     auto owned = std::make_unique<Object>(ReadOr<std::string>(j, "name", "Object", where));
     Object* o = owned.get();
     out_.objects.push_back(std::move(owned));
-    if (parent) SceneBuilderAccess::SetParentDetached(*o, *parent);
-    std::string path = o->Path();
+    if (parent)
+      SceneBuilderAccess::SetParentDetached(*o, *parent);
+    else
+      roots_.push_back(o);
+    std::string path = PathOf(*o, parent, parentPath);
     ApplyObjectFields(*o, j, path);
     ForEachIn(j, "components", path, [&](const Json& c, size_t i) { BuildComponent(*o, c, scope, path, i); });
-    BuildChildren(j, *o, scope, depth, path);
+    BuildChildren(j, *o, scope, depth, path, level);
     return o;
   }
 
@@ -82,10 +93,15 @@ class Builder {
     for (size_t i = 0; i < it->size(); ++i) fn((*it)[i], i);
   }
 
-  void BuildChildren(const Json& j, Object& parent, Object* scope, int depth, const std::string& path) {
+  void BuildChildren(const Json& j, Object& parent, Object* scope, int depth, const std::string& path,
+                     int level) {
     ForEachIn(j, "children", path, [&](const Json& c, size_t i) {
-      Build(c, &parent, scope, depth, path + "/children[" + std::to_string(i) + "]");
+      Build(c, &parent, scope, depth, path + "/children[" + std::to_string(i) + "]", path, level + 1);
     });
+  }
+
+  static std::string PathOf(const Object& o, const Object* parent, const std::string& parentPath) {
+    return parent ? parentPath + "/" + o.name() : o.name();
   }
 
   template <class T>
@@ -155,7 +171,8 @@ class Builder {
     }
   }
 
-  Object* BuildInstance(const Json& j, Object* parent, Object* scope, int depth, const std::string& where) {
+  Object* BuildInstance(const Json& j, Object* parent, Object* scope, int depth, const std::string& where,
+                        const std::string& parentPath, int level) {
     static const std::set<std::string> keys = {"template", "name",  "tag",       "layer",    "active",    "position",
                                                "rotation", "scale", "overrides", "children", "persistent"};
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -169,18 +186,17 @@ class Builder {
     std::string outerLabel = label_;
     label_ = tmpl->path();
     size_t mark = ctx_.refs.size();
-    Object* root = Build(tmpl->root()["root"], parent, nullptr, depth + 1, "root");
+    Object* root = Build(tmpl->root()["root"], parent, nullptr, depth + 1, "root", parentPath, level);
     RebaseScope(root, mark);
     label_ = outerLabel;
 
-    std::string path = root->Path();
+    std::string path = PathOf(*root, parent, parentPath);
     ApplyObjectFields(*root, j, path);
-    path = root->Path();
+    path = PathOf(*root, parent, parentPath);
     ForEachIn(j, "overrides", path, [&](const Json& o, size_t i) { ApplyOverride(*root, o, scope, path, i); });
-    BuildChildren(j, *root, scope, depth, path);
+    BuildChildren(j, *root, scope, depth, path, level);
     return root;
   }
-
 
   void ApplyOverride(Object& root, const Json& j, Object* scope, const std::string& path, size_t index) {
     std::string where = "overrides[" + std::to_string(index) + "]";
@@ -225,10 +241,10 @@ class Builder {
     }
     std::string_view first = path.substr(0, path.find('/'));
     std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
-    for (auto& o : out_.objects)
-      if (!o->transform().parent() && o->name() == first)
+    for (Object* o : roots_)
+      if (o->name() == first)
         if (Transform* t = o->transform().Find(rest)) return &t->object();
-    return world_ ? world_->Find(path) : nullptr;
+    return lookup_ ? lookup_(path) : nullptr;
   }
 
  public:
@@ -241,8 +257,9 @@ class Builder {
   std::string label_;
 
  private:
-  World* world_;
+  const ObjectLookup& lookup_;
   BuiltTree& out_;
+  std::vector<Object*> roots_;  // objects built without a parent, in order
   FieldContext ctx_;
 };
 
@@ -271,8 +288,9 @@ bool BuildGuarded(Builder& b, BuiltTree& out, std::string& error, F build) {
 
 }  // namespace
 
-bool BuildScene(const Json& doc, const std::string& label, World* world, BuiltTree& out, std::string& error) {
-  Builder b(label, world, out);
+bool BuildScene(const Json& doc, const std::string& label, const ObjectLookup& lookup, BuiltTree& out,
+                std::string& error) {
+  Builder b(label, lookup, out);
   return BuildGuarded(b, out, error, [&] {
     if (!doc.is_object()) throw BuildError(label + ": a scene file is an object with \"objects\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -283,21 +301,23 @@ bool BuildScene(const Json& doc, const std::string& label, World* world, BuiltTr
     }
     auto it = doc.find("objects");
     if (it == doc.end() || !it->is_array()) throw BuildError(label + ": field \"objects\": expected a list of objects");
-    for (size_t i = 0; i < it->size(); ++i) b.Build((*it)[i], nullptr, nullptr, 0, "objects[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < it->size(); ++i)
+      b.Build((*it)[i], nullptr, nullptr, 0, "objects[" + std::to_string(i) + "]", {}, 0);
   });
 }
 
-bool BuildTemplate(const Template& tmpl, World* world, BuiltTree& out, std::string& error) {
-  Builder b(tmpl.path(), world, out);
+bool BuildTemplate(const Template& tmpl, const ObjectLookup& lookup, BuiltTree& out, std::string& error) {
+  Builder b(tmpl.path(), lookup, out);
   return BuildGuarded(b, out, error, [&] {
     // Built from the loaded document: it may not be a file on disk (a copy of a live object).
-    Object* root = b.Build(tmpl.root()["root"], nullptr, nullptr, 1, "root");
+    Object* root = b.Build(tmpl.root()["root"], nullptr, nullptr, 1, "root", {}, 0);
     b.RebaseScope(root, 0);
   });
 }
 
-bool BuildObjectTree(const Json& object, const std::string& label, World* world, BuiltTree& out, std::string& error) {
-  return BuildTemplate(Template(label, Json::object({{"root", object}})), world, out, error);
+bool BuildObjectTree(const Json& object, const std::string& label, const ObjectLookup& lookup, BuiltTree& out,
+                     std::string& error) {
+  return BuildTemplate(Template(label, Json::object({{"root", object}})), lookup, out, error);
 }
 
 }  // namespace ampere

@@ -41,12 +41,12 @@ std::vector<Canvas*> Canvas::RootsOf(const World& world) {
 
 int Canvas::screenWidth() const {
   World* w = object().world() ? object().world() : World::current();
-  return w ? w->input().screenWidth() : 1080;
+  return w ? Input::Of(*w).screenWidth() : 1080;
 }
 
 int Canvas::screenHeight() const {
   World* w = object().world() ? object().world() : World::current();
-  return w ? w->input().screenHeight() : 1920;
+  return w ? Input::Of(*w).screenHeight() : 1920;
 }
 
 float Canvas::scaleFactor() const {

@@ -104,11 +104,11 @@ Graphic* EventSystem::Raycast(Vec2 screen) const {
 }
 
 bool EventSystem::IsPointerOverGameObject() const {
-  return Raycast(Vec2(const_cast<World&>(world_).input().mousePosition())) != nullptr;
+  return Raycast(Vec2(Input::Of(const_cast<World&>(world_)).mousePosition())) != nullptr;
 }
 
 bool EventSystem::IsPointerOverControl() const {
-  Input& in = const_cast<World&>(world_).input();
+  Input& in = Input::Of(const_cast<World&>(world_));
   Graphic* hit = Raycast(Vec2(in.mousePosition()));
   if (!hit) return false;
   if (FindHandler<IPointerClickHandler>(&hit->object())) return true;
@@ -164,22 +164,27 @@ std::string EventSystem::Click(const std::string& path) {
   if (control(start) != target)
     return "\"" + path + "\" is covered by " +
            (start ? "\"" + start->Path() + "\"" : "nothing that takes presses");
-  world_.input().Queue({InputEvent::Kind::PointerMove, centre});
-  world_.input().Queue({InputEvent::Kind::PointerDown, centre});
+  Input::Of(world_).Queue({InputEvent::Kind::PointerMove, centre});
+  Input::Of(world_).Queue({InputEvent::Kind::PointerDown, centre});
   releaseNextFrame_ = true;
   releaseAt_ = centre;
   return "";
 }
 
-void EventSystem::FrameStart() {
-  Input& in = world_.input();
+void EventSystem::Run(Phase phase, float) {
+  if (phase == Phase::Layout) {
+    LayoutUi(world_);
+    return;
+  }
+  Input& in = Input::Of(world_);
   if (releaseNextFrame_ && in.GetMouseButtonDown(0)) {
     in.Queue({InputEvent::Kind::PointerUp, releaseAt_});
     releaseNextFrame_ = false;
   }
-  LayoutUi(world_);
   bool down = in.GetMouseButtonDown(0), up = in.GetMouseButtonUp(0), held = in.GetMouseButton(0);
   if (!down && !up && !(held && dragTarget_)) return;
+  // A press is tested against the interface as it is now: it may have changed between frames.
+  LayoutUi(world_);
   Vec2 pos(in.mousePosition());
   data_.position = pos;
   data_.delta = in.pointerDelta();

@@ -34,7 +34,7 @@ Vec2 UiScreenCenter(Object& element);
 
 class EventSystem : public System {
  public:
-  explicit EventSystem(World& world) : world_(world) {}
+  explicit EventSystem(World& world) : System({Phase::FrameStart, Phase::Layout}), world_(world) {}
   static EventSystem* current();
 
   Object* currentSelectedGameObject() const { return selected_.get(); }
@@ -53,8 +53,9 @@ class EventSystem : public System {
   // element on top of it would take the press), or "" when the press is queued.
   std::string Click(const std::string& path);
 
-  // Lays the interface out (also headless: game code reads UI transforms) and routes presses.
-  void FrameStart() override;
+  // At FrameStart routes presses (laying the interface out first when there is one to test);
+  // at Layout lays out every canvas, once a frame, headless and in the window alike.
+  void Run(Phase phase, float dt) override;
   void AfterSceneLoad() override;
 
  private:

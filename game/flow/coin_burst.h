@@ -1,8 +1,7 @@
 #pragma once
 // What the level controller needs of a coin burst (the near-miss coins): the coin particle
 // script implements it.
-#include "engine/core/math.h"
-#include "engine/core/object.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -1,7 +1,6 @@
 #include "game/flow/level_scenes.h"
 
-#include "engine/core/random.h"
-#include "engine/core/world.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

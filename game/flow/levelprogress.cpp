@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/anim/animator.h"
-#include "engine/core/world.h"
-#include "engine/prefs/prefs.h"
-#include "engine/serialize/fields.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

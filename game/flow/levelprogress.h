@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's strip of level markers: the markers up to the current level are filled, the
 // current one highlighted; after the last marker the strip starts again.
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -1,6 +1,6 @@
 #include "game/flow/load_scene.h"
 
-#include "engine/core/world.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

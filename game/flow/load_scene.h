@@ -1,6 +1,6 @@
 #pragma once
 // The boot scene's behaviour: opens the menu scene at once.
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

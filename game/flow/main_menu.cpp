@@ -1,8 +1,7 @@
 #include "game/flow/main_menu.h"
 
-#include "engine/core/world.h"
-#include "engine/prefs/prefs.h"
 #include "game/flow/level_scenes.h"
+#include "platform/engine.h"
 #include "platform/publisher_sdk.h"
 
 namespace ampere::game {

@@ -2,7 +2,7 @@
 // The menu scene's behaviour: waits for the remote configuration, then opens the level scene
 // the stored progress names. When the configuration was ready before the menu opened (the
 // event is raised once per run), it goes on at once instead of waiting for ever.
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

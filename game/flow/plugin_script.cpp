@@ -1,8 +1,7 @@
 #include "game/flow/plugin_script.h"
 
-#include "engine/core/world.h"
-#include "engine/serialize/fields.h"
 #include "game/player_info/ruvo_info_publisher_feed.h"
+#include "platform/engine.h"
 #include "platform/publisher_sdk.h"
 
 namespace ampere::game {

@@ -3,8 +3,7 @@
 // "missionFailed" to the publisher SDK, starts the SDK, and carries the background music.
 #include <string>
 
-#include "engine/audio/audio_source.h"
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -1,8 +1,6 @@
 #include "game/flow/random_level_generator.h"
 
-#include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/serialize/fields.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -2,7 +2,7 @@
 // The twelve authored lists of build indices the random phase draws its levels from.
 #include <vector>
 
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

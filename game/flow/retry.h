@@ -1,6 +1,6 @@
 #pragma once
 // A button behaviour that opens the open level again.
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/app/application.h"
-#include "engine/core/random.h"
-#include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/prefs/prefs.h"
-#include "engine/serialize/fields.h"
 #include "game/flow/coin_burst.h"
 #include "game/flow/level_scenes.h"
 #include "game/flow/levelprogress.h"
@@ -19,6 +13,7 @@
 #include "game/publisher/zelk_manager.h"
 #include "game/settings/sound_manager.h"
 #include "game/settings/vibration_manager.h"
+#include "platform/engine.h"
 #include "platform/tween.h"
 
 namespace ampere::game {

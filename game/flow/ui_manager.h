@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
-#include "engine/core/behaviour.h"
-#include "engine/ui/text.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "engine/serialize/json.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 namespace {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "engine/core/log.h"
+#include "platform/engine.h"
 #include "platform/http.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {

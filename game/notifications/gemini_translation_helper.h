@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/routine.h"
 #include "game/notifications/gemini_records.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 

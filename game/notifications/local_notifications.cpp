@@ -2,10 +2,8 @@
 
 #include <exception>
 
-#include "engine/app/application.h"
-#include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "game/notifications/Internal/local_notification_manager.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 

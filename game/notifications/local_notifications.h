@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/ref.h"
 #include "game/notifications/game_service_attributes.h"
 #include "game/notifications/notification_platform.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 

@@ -1,8 +1,6 @@
 #include "game/notifications/localization_manager.h"
 
-#include "engine/app/application.h"
-#include "engine/core/log.h"
-#include "engine/core/resources.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 

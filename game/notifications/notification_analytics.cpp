@@ -1,7 +1,6 @@
 #include "game/notifications/notification_analytics.h"
 
-#include "engine/app/runner.h"
-#include "engine/serialize/json.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 namespace {

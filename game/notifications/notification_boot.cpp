@@ -1,7 +1,7 @@
 #include "game/notifications/notification_boot.h"
 
-#include "engine/core/world.h"
 #include "game/notifications/local_notifications.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Starts the notification system when its object wakes, and keeps that object for the run.
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 

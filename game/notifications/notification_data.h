@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/serialize/fields.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 

@@ -1,6 +1,6 @@
 #include "game/notifications/notification_localization.h"
 
-#include "engine/core/resources.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/serialize/fields.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 

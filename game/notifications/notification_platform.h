@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/routine.h"
 #include "game/notifications/notification_data.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 

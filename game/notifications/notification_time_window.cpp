@@ -1,6 +1,6 @@
 #include "game/notifications/notification_time_window.h"
 
-#include "engine/core/resources.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 

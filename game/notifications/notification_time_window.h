@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/serialize/fields.h"
 #include "game/notifications/notification_data.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 

@@ -1,6 +1,6 @@
 #include "game/phone_levels/camera_follow.h"
 
-#include "engine/serialize/fields.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Keeps the camera at its starting offset from the phone: a rigid follow, no smoothing.
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

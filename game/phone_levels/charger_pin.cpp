@@ -1,16 +1,12 @@
 #include "game/phone_levels/charger_pin.h"
 
-#include "engine/anim/animator.h"
-#include "engine/core/log.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/prefs/prefs.h"
-#include "engine/serialize/fields.h"
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/player.h"
 #include "game/rewards/charge_shop_manager.h"
 #include "game/rewards/shopmanager.h"
 #include "game/rewards/skin_look.h"
 #include "game/settings/vibration_manager.h"
+#include "platform/engine.h"
 #include "platform/tween.h"
 
 namespace ampere::game {

@@ -3,13 +3,7 @@
 // pose, has it charged (the win) and plays the win bursts; wears the chosen charger skin.
 #include <vector>
 
-#include "engine/audio/audio_source.h"
-#include "engine/core/behaviour.h"
-#include "engine/physics/collider.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
-#include "engine/serialize/assets.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

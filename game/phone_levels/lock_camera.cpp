@@ -1,6 +1,6 @@
 #include "game/phone_levels/lock_camera.h"
 
-#include "engine/serialize/fields.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.h"
-#include "engine/core/time.h"
-#include "engine/input/input.h"
-#include "engine/serialize/fields.h"
 #include "game/phone_levels/player.h"
 #include "game/phone_levels/racast_reflect.h"
 #include "platform/engine.h"

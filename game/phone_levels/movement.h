@@ -3,8 +3,7 @@
 // travels along the released line, spinning the phone and flipping the spin at each bounce.
 #include <vector>
 
-#include "engine/audio/audio_source.h"
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -1,8 +1,7 @@
 #include "game/phone_levels/near_miss.h"
 
-#include "engine/core/log.h"
-#include "engine/physics/collider.h"
 #include "game/flow/ui_manager.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

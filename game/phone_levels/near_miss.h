@@ -1,7 +1,7 @@
 #pragma once
 // A zone beside the path: an obstacle passing through it just missed the phone, which pays the
 // near-miss reward (unless the phone broke first).
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -1,6 +1,6 @@
 #pragma once
 // One cast of the reflected path: where it hit and which way the next cast goes.
-#include "engine/core/math.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

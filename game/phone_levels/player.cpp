@@ -1,14 +1,10 @@
 #include "game/phone_levels/player.h"
 
-#include "engine/core/log.h"
-#include "engine/core/time.h"
-#include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/serialize/fields.h"
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/movement.h"
 #include "game/settings/sound_manager.h"
 #include "game/settings/vibration_manager.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -2,15 +2,7 @@
 // The phone the player gets to its charger: its look (screen, battery icons, cases), what an
 // obstacle does to it (cracked screen, knock-back, slow motion, the fail request), the shield,
 // key pick-ups and the charged end that requests the win.
-#include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
-#include "engine/core/behaviour.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/texture.h"
-#include "engine/serialize/assets.h"
+#include "platform/engine.h"
 #include "platform/spline.h"
 
 namespace ampere::game {

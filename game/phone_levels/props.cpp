@@ -1,10 +1,7 @@
 #include "game/phone_levels/props.h"
 
-#include "engine/core/log.h"
-#include "engine/core/time.h"
-#include "engine/physics/collider.h"
-#include "engine/serialize/fields.h"
 #include "game/phone_levels/movement.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

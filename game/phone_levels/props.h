@@ -3,11 +3,7 @@
 // skateboard and a watermelon.
 #include <vector>
 
-#include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
-#include "engine/core/behaviour.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/particle_system.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

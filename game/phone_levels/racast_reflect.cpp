@@ -1,7 +1,6 @@
 #include "game/phone_levels/racast_reflect.h"
 
-#include "engine/input/input.h"
-#include "engine/serialize/fields.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

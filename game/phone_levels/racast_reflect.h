@@ -4,12 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/behaviour.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/layers.h"
-#include "engine/physics/physics.h"
-#include "engine/render/line_renderer.h"
 #include "game/phone_levels/out_points1.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

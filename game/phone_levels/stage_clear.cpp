@@ -1,9 +1,8 @@
 #include "game/phone_levels/stage_clear.h"
 
-#include "engine/physics/collider.h"
-#include "engine/serialize/fields.h"
 #include "game/phone_levels/movement.h"
 #include "game/phone_levels/racast_reflect.h"
+#include "platform/engine.h"
 #include "platform/tween.h"
 
 namespace ampere::game {

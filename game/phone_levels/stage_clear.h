@@ -1,7 +1,7 @@
 #pragma once
 // A stage target on a multi-stage board: the phone that reaches it is set on it, upright, and
 // the player aims again from there.
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

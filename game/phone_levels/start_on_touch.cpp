@@ -1,6 +1,5 @@
 #include "game/phone_levels/start_on_touch.h"
 
-#include "engine/input/input.h"
 #include "game/flow/ui_manager.h"
 #include "platform/engine.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Starts play on the level's first press, so the same press can already aim.
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -1,9 +1,7 @@
 #include "game/phone_levels/tutorialshow.h"
 
-#include "engine/core/time.h"
-#include "engine/input/input.h"
-#include "engine/serialize/fields.h"
 #include "game/flow/ui_manager.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The hint over a level: shown while a throw is aimed, or as a reminder after a few idle
 // seconds; gone for good once the level ends.
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

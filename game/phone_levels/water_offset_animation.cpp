@@ -1,7 +1,6 @@
 #include "game/phone_levels/water_offset_animation.h"
 
-#include "engine/core/time.h"
-#include "engine/serialize/fields.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -1,8 +1,6 @@
 #pragma once
 // Scrolls a water material's texture sideways.
-#include "engine/core/behaviour.h"
-#include "engine/render/material.h"
-#include "engine/serialize/assets.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

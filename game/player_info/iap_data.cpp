@@ -1,7 +1,7 @@
 #include "game/player_info/iap_data.h"
 
-#include "engine/core/log.h"
 #include "game/player_info/ruvo_value.h"
+#include "platform/engine.h"
 
 namespace Korrin::ZelkPlugins {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/serialize/json.h"
 #include "game/player_info/ruvo_value.h"
+#include "platform/engine.h"
 
 namespace Korrin::ZelkPlugins {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/serialize/json.h"
 #include "game/player_info/ruvo_value.h"
+#include "platform/engine.h"
 
 namespace Korrin::ZelkPlugins {
 

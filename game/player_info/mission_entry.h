@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/serialize/json.h"
+#include "platform/engine.h"
 
 namespace Korrin::ZelkPlugins {
 

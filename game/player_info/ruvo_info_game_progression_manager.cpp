@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/core/log.h"
-#include "engine/prefs/prefs.h"
 #include "game/player_info/ruvo_info_clock.h"
+#include "platform/engine.h"
 
 namespace Korrin::ZelkPlugins {
 

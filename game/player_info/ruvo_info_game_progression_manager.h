@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/serialize/json.h"
 #include "game/player_info/mission_entry.h"
 #include "game/player_info/ruvo_lazy.h"
 #include "game/player_info/ruvo_value.h"
+#include "platform/engine.h"
 
 namespace Korrin::ZelkPlugins {
 

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/core/log.h"
-#include "engine/prefs/prefs.h"
+#include "platform/engine.h"
 #include "platform/publisher_sdk.h"
 
 namespace Korrin::ZelkPlugins {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/serialize/json.h"
 #include "game/player_info/iap_data.h"
 #include "game/player_info/ruvo_info_clock.h"
 #include "game/player_info/ruvo_lazy.h"
 #include "game/player_info/ruvo_value.h"
+#include "platform/engine.h"
 
 namespace Korrin::ZelkPlugins {
 

@@ -1,6 +1,6 @@
 #include "game/player_info/ruvo_info_native_bridge.h"
 
-#include "engine/core/log.h"
+#include "platform/engine.h"
 #include "platform/publisher_sdk.h"
 
 namespace Korrin::ZelkPlugins {

@@ -1,10 +1,10 @@
 #include "game/player_info/ruvo_info_service.h"
 
-#include "engine/core/log.h"
 #include "game/player_info/iap_data.h"
 #include "game/player_info/ruvo_info_game_progression_manager.h"
 #include "game/player_info/ruvo_info_iap_manager.h"
 #include "game/player_info/ruvo_info_native_bridge.h"
+#include "platform/engine.h"
 
 namespace Korrin::ZelkPlugins {
 

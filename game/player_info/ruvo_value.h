@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/serialize/json.h"
+#include "platform/engine.h"
 
 namespace Korrin::ZelkPlugins {
 

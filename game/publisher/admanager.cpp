@@ -1,10 +1,9 @@
 #include "game/publisher/admanager.h"
 
-#include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "game/flow/ui_manager.h"
 #include "game/publisher/rv_impression.h"
 #include "game/publisher/zelk_manager.h"
+#include "platform/engine.h"
 #include "platform/publisher_sdk.h"
 
 namespace ampere::game {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

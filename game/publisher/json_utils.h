@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/serialize/json.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

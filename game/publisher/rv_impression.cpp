@@ -1,7 +1,7 @@
 #include "game/publisher/rv_impression.h"
 
-#include "engine/serialize/fields.h"
 #include "game/publisher/admanager.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

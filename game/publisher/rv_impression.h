@@ -3,8 +3,7 @@
 // shows the no-video popup.
 #include <string>
 
-#include "engine/anim/animator.h"
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

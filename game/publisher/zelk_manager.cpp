@@ -1,9 +1,7 @@
 #include "game/publisher/zelk_manager.h"
 
-#include "engine/app/application.h"
-#include "engine/core/world.h"
-#include "engine/serialize/fields.h"
 #include "game/publisher/json_utils.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

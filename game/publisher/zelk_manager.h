@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 #include "platform/publisher_sdk.h"
 
 namespace ampere::game {

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.h"
-#include "engine/core/time.h"
-#include "engine/serialize/fields.h"
 #include "game/flow/ui_manager.h"
 #include "game/rewards/chest_controller.h"
 #include "game/settings/vibration_manager.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

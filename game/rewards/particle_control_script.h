@@ -4,11 +4,8 @@
 // when the last coin lands (a chest case).
 #include <vector>
 
-#include "engine/anim/animator.h"
-#include "engine/audio/audio_source.h"
-#include "engine/core/behaviour.h"
-#include "engine/render/particle_system.h"
 #include "game/flow/coin_burst.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

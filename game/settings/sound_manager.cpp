@@ -1,8 +1,6 @@
 #include "game/settings/sound_manager.h"
 
-#include "engine/core/random.h"
-#include "engine/core/world.h"
-#include "engine/serialize/fields.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

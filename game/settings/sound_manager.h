@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_source.h"
-#include "engine/core/behaviour.h"
-#include "engine/serialize/assets.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

@@ -1,7 +1,6 @@
 #include "game/settings/vibration_manager.h"
 
-#include "engine/prefs/prefs.h"
-#include "engine/serialize/fields.h"
+#include "platform/engine.h"
 #include "platform/vibration.h"
 
 namespace ampere::game {

@@ -1,7 +1,7 @@
 #pragma once
 // Decides, per scene, whether the device may vibrate (the player's switch, and an authored
 // default of off for fresh installations), and drives the vibration plugin.
-#include "engine/core/behaviour.h"
+#include "platform/engine.h"
 
 namespace ampere::game {
 

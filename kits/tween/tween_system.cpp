@@ -75,7 +75,7 @@ int TweenSystem::Kill(const std::function<bool(const Component&)>& matches, bool
   return static_cast<int>(picked.size());
 }
 
-void TweenSystem::AfterUpdate(float deltaTime) {
+void TweenSystem::Run(Phase, float deltaTime) {
   // Tweens made by completions during this pass wait for the next frame.
   const size_t count = tweens_.size();
   for (size_t i = 0; i < count; ++i) {

@@ -11,7 +11,7 @@ namespace ampere {
 
 class TweenSystem final : public System {
  public:
-  explicit TweenSystem(World&) {}
+  explicit TweenSystem(World&) : System({Phase::AfterUpdate}) {}
 
   // The system of the target's world (or of the current world); null when there is none.
   static TweenSystem* For(const Component& target);
@@ -19,7 +19,7 @@ class TweenSystem final : public System {
   Tween Add(Component& target, std::unique_ptr<detail::Track> track, float duration);
   // Stops every unfinished tween whose live target matches; returns how many.
   int Kill(const std::function<bool(const Component&)>& matches, bool complete);
-  void AfterUpdate(float deltaTime) override;
+  void Run(Phase, float deltaTime) override;
 
   size_t count() const { return tweens_.size(); }  // including those finished this frame
 

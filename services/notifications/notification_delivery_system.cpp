@@ -8,8 +8,8 @@ namespace {
 
 class NotificationDeliverySystem : public System {
  public:
-  explicit NotificationDeliverySystem(World&) {}
-  void AfterUpdate(float) override {
+  explicit NotificationDeliverySystem(World&) : System({Phase::AfterUpdate}) {}
+  void Run(Phase, float) override {
     if (auto* service = NotificationService::CurrentIfCreated()) service->Poll();
   }
 };

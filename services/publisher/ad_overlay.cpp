@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/serialize/fields.h"
+#include "engine/serialize/scene_loader.h"
 #include "engine/serialize/template.h"
 
 namespace ampere::services {
@@ -67,7 +68,7 @@ bool ShowAdOverlay(const AdRequest& request, std::function<void(bool)> done) {
     Log::Error("publisher SDK: no advert overlay: " + error);
     return false;
   }
-  Object* o = world->Instantiate(*tmpl);
+  Object* o = SceneLoader::Of(*world).Instantiate(*tmpl);
   auto* overlay = o ? o->GetComponent<AdOverlay>() : nullptr;
   if (!overlay) {
     if (o) Destroy(o);

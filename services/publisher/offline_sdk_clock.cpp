@@ -8,8 +8,8 @@ namespace {
 
 class OfflineSdkClock final : public System {
  public:
-  explicit OfflineSdkClock(World& world) : world_(world) {}
-  void AfterUpdate(float deltaTime) override {
+  explicit OfflineSdkClock(World& world) : System({Phase::AfterUpdate}), world_(world) {}
+  void Run(Phase, float deltaTime) override {
     if (World::current() != &world_) return;
     if (auto* sdk = dynamic_cast<OfflinePublisherSdk*>(platform::PublisherSdk::current()))
       sdk->Advance(deltaTime);

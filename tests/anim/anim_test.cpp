@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/serialize/scene_loader.h"
 #include "engine/ui/image.h"
 #include "tests/support/test_world.h"
 
@@ -97,9 +98,9 @@ TEST(Animator, SpeedScalesPlaybackAndDisablingFreezes) {
 TEST(Animator, EventsNamingAMissingOperationFailTheLoad) {
   TestWorld w(Fixtures());
   std::string error;
-  EXPECT_FALSE(w->OpenSceneFromString(R"({"objects": [{"name": "Card", "components": [
+  EXPECT_FALSE(SceneLoader::Of(*w).OpenSceneFromString(R"({"objects": [{"name": "Card", "components": [
     {"type": "Animator", "controller": "anim/card.controller.json"}]}]})",
-                                      "bad.json", &error));
+                                                       "bad.json", &error));
   EXPECT_NE(error.find("\"Count\""), std::string::npos) << error;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/serialize/dump.h"
+#include "engine/serialize/scene_loader.h"
 #include "engine/serialize/template.h"
 #include "engine/ui/text.h"
 #include "tests/support/test_world.h"
@@ -28,7 +29,8 @@ class Pointer : public Behaviour {
   Ref<Text> label;
   std::vector<Ref<Object>> many;
   void Visit(Fields& f) override {
-    f("count", count)("speed", speed)("flag", flag)("word", word)("offset", offset)("turn", turn)("tint", tint);
+    f("count", count)("speed", speed)("flag", flag)("word", word)("offset", offset)("turn", turn)("tint",
+                                                                                                  tint);
     f("mood", mood)("numbers", numbers)("target", target)("label", label)("many", many);
   }
   void Poke() { ++count; }
@@ -71,9 +73,18 @@ TEST(SceneLoading, ReadsEveryFieldKindAndResolvesReferences) {
 
 struct BadScene {
   const char* name;
-  const char* json;
+  std::string json;
   const char* message;  // a fragment the one error line must hold
 };
+
+// A scene of `levels` objects, each the only child of the one before, around `leaf`.
+std::string Nested(int levels, const std::string& leaf) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i) text += R"({"name": "N", "children": [)";
+  text += leaf;
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
 
 TEST(SceneLoading, BrokenScenesFailWithOneClearErrorAndLeaveTheOpenScene) {
   const BadScene cases[] = {
@@ -85,36 +96,60 @@ TEST(SceneLoading, BrokenScenesFailWithOneClearErrorAndLeaveTheOpenScene) {
        "object \"A\": Pointer: field \"cuont\": unknown field"},
       {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "count": "many"}]}]})",
        "object \"A\": Pointer: field \"count\": expected a number"},
-      {"fraction for int", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "count": 1.5}]}]})",
+      {"fraction for int",
+       R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "count": 1.5}]}]})",
        "field \"count\": expected a whole number"},
       {"bad enum", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "mood": "Sad"}]}]})",
        "unknown value \"Sad\" (expected one of Calm, Angry)"},
-      {"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "field \"position\": expected a list of 3"},
+      {"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+       "field \"position\": expected a list of 3"},
       {"bad colour", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "tint": "#12"}]}]})",
        "field \"tint\": expected a colour"},
-      {"dangling ref", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "target": "B/C"}]}]})",
+      {"dangling ref",
+       R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "target": "B/C"}]}]})",
        "object \"A\": field \"target\": no object at \"B/C\""},
-      {"ref lacks component", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "label": "A"}]}]})",
+      {"ref lacks component",
+       R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "label": "A"}]}]})",
        "field \"label\": \"A\" has no Text"},
-      {"list element", R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "numbers": [1, "x"]}]}]})",
+      {"list element",
+       R"({"objects": [{"name": "A", "components": [{"type": "Pointer", "numbers": [1, "x"]}]}]})",
        "field \"numbers[1]\""},
-      {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "field \"colour\": unknown field"},
-      {"nested child", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": 3}]}]}]})",
+      {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
+       "field \"colour\": unknown field"},
+      {"nested child",
+       R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": 3}]}]}]})",
        "object \"A/B\""},
       {"missing template", R"({"objects": [{"template": "prefabs/none.json"}]})", "prefabs/none.json"},
       {"template cycle", R"({"objects": [{"template": "prefabs/loop.json"}]})", "nested too deeply"},
+      // Hostile nesting is refused before it can exhaust the stack, naming the file.
+      {"nested too deep", Nested(5000, R"({"name": "Leaf"})"), "bad.json: object \"N/N/N"},
+      {"nested too deep", Nested(5000, R"({"name": "Leaf"})"), "objects nested more than 256 deep"},
+      {"nested too deep in a template", Nested(255, R"({"template": "prefabs/label.json"})"),
+       "prefabs/label.json: object \"N/N"},
   };
   for (const auto& c : cases) {
     TestWorld w({.assetDir = Fixtures()});
     w.OpenScene(R"({"name": "Good", "objects": [{"name": "Keep"}]})");
     w.ClearLog();
     std::string error;
-    EXPECT_FALSE(w->OpenSceneFromString(c.json, "bad.json", &error)) << c.name;
+    EXPECT_FALSE(SceneLoader::Of(*w).OpenSceneFromString(c.json, "bad.json", &error)) << c.name;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
     EXPECT_EQ(w.Errors().size(), 1u) << c.name;
     EXPECT_EQ(w->activeScene().name(), "Good") << c.name;
     EXPECT_NE(w.Find("Keep"), nullptr) << c.name;
   }
+}
+
+// Deep but within the limit: every level loads, and references reach the deepest object.
+TEST(SceneLoading, NestingUpToTheLimitLoads) {
+  TestWorld w;
+  std::string error;
+  ASSERT_TRUE(
+      SceneLoader::Of(*w).OpenSceneFromString(Nested(255, R"({"name": "Leaf"})"), "deep.json", &error))
+      << error;
+  std::string path = "N";
+  for (int i = 1; i < 255; ++i) path += "/N";
+  EXPECT_NE(w.Find(path + "/Leaf"), nullptr);
 }
 
 TEST(SceneLoading, TemplatesWithOverridesAndRunTimeInstances) {
@@ -133,11 +168,12 @@ TEST(SceneLoading, TemplatesWithOverridesAndRunTimeInstances) {
   auto tmpl = Assets::Load<Template>("prefabs/label.json", &error);
   ASSERT_TRUE(tmpl) << error;
   Object* parent = w->CreateObject("Parent");
-  Object* a = w->Instantiate(*tmpl, &parent->transform());
-  Object* b = w->Instantiate(*tmpl, &parent->transform());
+  Object* a = SceneLoader::Of(*w).Instantiate(*tmpl, &parent->transform());
+  Object* b = SceneLoader::Of(*w).Instantiate(*tmpl, &parent->transform());
   ASSERT_TRUE(a && b);
   EXPECT_EQ(parent->transform().childCount(), 2);
-  EXPECT_EQ(a->GetComponent<Pointer>()->target.get(), a->transform().Find("Inner") ? &a->transform().Find("Inner")->object() : nullptr);
+  EXPECT_EQ(a->GetComponent<Pointer>()->target.get(),
+            a->transform().Find("Inner") ? &a->transform().Find("Inner")->object() : nullptr);
   EXPECT_NE(a->GetComponent<Pointer>()->target.get(), b->GetComponent<Pointer>()->target.get());
 }
 
@@ -148,7 +184,7 @@ TEST(SceneLoading, CopiesOfLiveObjectsPointIntoTheCopy) {
      "children": [{"name": "Kid"}]},
     {"name": "Ext"}
   ]})");
-  Object* copy = w->Instantiate(*w.Find("Orig"));
+  Object* copy = SceneLoader::Of(*w).Instantiate(*w.Find("Orig"));
   ASSERT_NE(copy, nullptr);
   auto* p = copy->GetComponent<Pointer>();
   EXPECT_EQ(p->count, 7);
@@ -163,16 +199,16 @@ TEST(SceneLoading, CopiesOfLiveObjectsPointIntoTheCopy) {
 
 TEST(SceneLoading, SceneListByNameIndexAndAsync) {
   TestWorld w({.assetDir = Fixtures()});
-  w->SetSceneList({"scenes/one.json", "scenes/two.json"});
-  EXPECT_EQ(w->sceneCount(), 2);
-  EXPECT_EQ(w->BuildIndexOf("two"), 1);
-  EXPECT_FALSE(w->LoadScene("three"));
+  SceneLoader::Of(*w).SetSceneList({"scenes/one.json", "scenes/two.json"});
+  EXPECT_EQ(SceneLoader::Of(*w).sceneCount(), 2);
+  EXPECT_EQ(SceneLoader::Of(*w).BuildIndexOf("two"), 1);
+  EXPECT_FALSE(SceneLoader::Of(*w).LoadScene("three"));
   EXPECT_TRUE(w.Logged("no scene named \"three\""));
-  ASSERT_TRUE(w->LoadScene(1));
+  ASSERT_TRUE(SceneLoader::Of(*w).LoadScene(1));
   w.StepFrames(1);
   EXPECT_EQ(w->activeScene().buildIndex(), 1);
   EXPECT_NE(w.Find("Two"), nullptr);
-  auto op = w->LoadSceneAsync("one");
+  auto op = SceneLoader::Of(*w).LoadSceneAsync("one");
   w.StepFrames(1);
   EXPECT_FALSE(op->isDone());  // completes on a later frame
   w.StepFrames(1);

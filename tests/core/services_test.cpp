@@ -3,8 +3,9 @@
 
 #include "engine/app/application.h"
 #include "engine/core/random.h"
-#include "engine/core/resources.h"
+#include "engine/input/input.h"
 #include "engine/serialize/fields.h"
+#include "engine/serialize/resources.h"
 #include "tests/support/test_world.h"
 
 namespace ampere::testing {
@@ -89,7 +90,7 @@ TEST(Application, HooksNoticesAndAddresses) {
 
 TEST(Input, ButtonTouchAndKeyPhasesAcrossFrames) {
   TestWorld w;
-  Input& in = w->input();
+  Input& in = Input::Of(*w);
   w.Down(100, 1820);
   w.StepFrames(1);
   EXPECT_TRUE(in.GetMouseButtonDown(0));

@@ -131,9 +131,9 @@ TEST_F(FlowTest, RetryAndTheSKey) {
   EXPECT_EQ(P().GetInt("randomLevel"), 6) << "a retry changes no progression key";
 
   size_t before = EventCount();
-  W()->input().Queue({InputEvent::Kind::KeyDown, {}, "s"});
+  Input::Of(*W()).Queue({InputEvent::Kind::KeyDown, {}, "s"});
   ASSERT_TRUE(NextLevel());
-  W()->input().Queue({InputEvent::Kind::KeyUp, {}, "s"});
+  Input::Of(*W()).Queue({InputEvent::Kind::KeyUp, {}, "s"});
   EXPECT_EQ(Scene(), 2);
   EXPECT_EQ(P().GetInt("level"), 2);
   EXPECT_EQ(P().GetInt("levelnumber"), 2);

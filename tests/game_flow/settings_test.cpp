@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "engine/serialize/scene_loader.h"
 #include "game/settings/my_button_click.h"
 #include "game/settings/sound_manager.h"
 #include "game/settings/vibration_manager.h"
@@ -59,11 +60,11 @@ TEST_F(FlowTest, ButtonPulsesAreRecordedButADesktopNeverVibrates) {
   ASSERT_NE(click, nullptr);
   auto press = [&] {
     Vec2 at = UiScreenCenter(*skip);
-    W()->input().Queue({InputEvent::Kind::PointerMove, at});
-    W()->input().Queue({InputEvent::Kind::PointerDown, at});
+    Input::Of(*W()).Queue({InputEvent::Kind::PointerMove, at});
+    Input::Of(*W()).Queue({InputEvent::Kind::PointerDown, at});
     W().StepFrames(1);
     bool held = click->buttonPressed;
-    W()->input().Queue({InputEvent::Kind::PointerUp, at});
+    Input::Of(*W()).Queue({InputEvent::Kind::PointerUp, at});
     W().StepFrames(1);
     return held;
   };
@@ -89,7 +90,7 @@ TEST_F(FlowTest, ButtonPulsesAreRecordedButADesktopNeverVibrates) {
 TEST_F(FlowTest, PersistentObjectsKeepTheFirstCopy) {
   ASSERT_TRUE(Boot());
   SoundManager* first = SoundManager::instance.get();
-  W()->LoadScene("Boot");  // a second copy of every persistent object wakes
+  SceneLoader::Of(*W()).LoadScene("Boot");  // a second copy of every persistent object wakes
   ASSERT_TRUE(NextLevel());
   EXPECT_EQ(SoundManager::instance.get(), first);
   EXPECT_EQ(W()->FindObjectsOfType<SoundManager>().size(), 1u);

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "engine/physics/layers.h"
+#include "engine/serialize/scene_loader.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace ampere::testing {
@@ -10,7 +11,7 @@ namespace {
 std::string Load(TestWorld& tw, const std::string& component) {
   std::string json = R"({"name": "T", "objects": [{"name": "Thing", "components": [)" + component + "]}]}";
   std::string error;
-  tw->OpenSceneFromString(json, "scenes/T.json", &error);
+  SceneLoader::Of(*tw).OpenSceneFromString(json, "scenes/T.json", &error);
   return error;
 }
 

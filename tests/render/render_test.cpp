@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/window.h"
@@ -61,6 +62,7 @@ TEST(Render, SceneWithMeshLineParticlesAndTextDrawsWhatShouldBeThere) {
   std::string error;
   auto window = Window::Open({540, 960, "render test", true, false}, &error);
   ASSERT_NE(window, nullptr) << error;
+  window->PollEvents(w.world());  // the screen size the frame lays out for, as the game loop does
   w.StepFrames(2);
   window->Render(w.world());
   Shot s{window->drawableWidth(), window->drawableHeight(), {}};
@@ -117,7 +119,7 @@ TEST(Window, MouseDrivesTouchZeroInScreenPixelsAndKeysArriveByName) {
   SDL_PushEvent(&k);
   ASSERT_TRUE(window->PollEvents(w.world()));
   w.StepFrames(1);
-  Input& in = w->input();
+  Input& in = Input::Of(*w);
   float sx = window->drawableWidth() / 540.0f, sy = window->drawableHeight() / 960.0f;
   EXPECT_TRUE(in.GetMouseButtonDown(0));
   EXPECT_EQ(Vec2(in.mousePosition()), Vec2(100 * sx, window->drawableHeight() - 200 * sy));

@@ -7,8 +7,10 @@
 #include <random>
 
 #include "engine/app/application.h"
-#include "engine/core/resources.h"
+#include "engine/input/input.h"
 #include "engine/serialize/assets.h"
+#include "engine/serialize/resources.h"
+#include "engine/serialize/scene_loader.h"
 
 namespace ampere::testing {
 
@@ -55,22 +57,22 @@ TestWorld::~TestWorld() {
 
 bool TestWorld::OpenScene(const std::string& json, const std::string& label) {
   std::string error;
-  bool ok = world_->OpenSceneFromString(json, label, &error);
+  bool ok = SceneLoader::Of(*world_).OpenSceneFromString(json, label, &error);
   EXPECT_TRUE(ok) << error;
   return ok;
 }
 
 bool TestWorld::OpenSceneFile(const std::string& path) {
   std::string error;
-  int index = world_->BuildIndexOf(std::filesystem::path(path).stem().string());
-  bool ok = world_->OpenSceneNow(world_->assetDir() / path, index, &error);
+  int index = SceneLoader::Of(*world_).BuildIndexOf(std::filesystem::path(path).stem().string());
+  bool ok = SceneLoader::Of(*world_).OpenSceneNow(world_->assetDir() / path, index, &error);
   EXPECT_TRUE(ok) << error;
   return ok;
 }
 
 bool TestWorld::UseSceneList() {
   std::string error;
-  bool ok = world_->LoadSceneList(&error);
+  bool ok = SceneLoader::Of(*world_).LoadSceneList(&error);
   EXPECT_TRUE(ok) << error;
   return ok;
 }
@@ -86,13 +88,15 @@ bool TestWorld::StepUntil(const std::function<bool()>& condition, double maxSeco
 
 void TestWorld::Down(float x, float y) {
   Vec2 p = ScriptPlayer::ToScreen(*world_, {x, y});
-  world_->input().Queue({InputEvent::Kind::PointerMove, p});
-  world_->input().Queue({InputEvent::Kind::PointerDown, p});
+  Input::Of(*world_).Queue({InputEvent::Kind::PointerMove, p});
+  Input::Of(*world_).Queue({InputEvent::Kind::PointerDown, p});
 }
 void TestWorld::Move(float x, float y) {
-  world_->input().Queue({InputEvent::Kind::PointerMove, ScriptPlayer::ToScreen(*world_, {x, y})});
+  Input::Of(*world_).Queue({InputEvent::Kind::PointerMove, ScriptPlayer::ToScreen(*world_, {x, y})});
 }
-void TestWorld::Up() { world_->input().Queue({InputEvent::Kind::PointerUp, Vec2(world_->input().mousePosition())}); }
+void TestWorld::Up() {
+  Input::Of(*world_).Queue({InputEvent::Kind::PointerUp, Vec2(Input::Of(*world_).mousePosition())});
+}
 void TestWorld::Tap(float x, float y) {
   Down(x, y);
   StepFrames(1);
@@ -100,9 +104,9 @@ void TestWorld::Tap(float x, float y) {
   StepFrames(1);
 }
 void TestWorld::Key(const std::string& name) {
-  world_->input().Queue({InputEvent::Kind::KeyDown, {}, name});
+  Input::Of(*world_).Queue({InputEvent::Kind::KeyDown, {}, name});
   StepFrames(1);
-  world_->input().Queue({InputEvent::Kind::KeyUp, {}, name});
+  Input::Of(*world_).Queue({InputEvent::Kind::KeyUp, {}, name});
   StepFrames(1);
 }
 

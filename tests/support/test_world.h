@@ -11,6 +11,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_system.h"
+#include "engine/serialize/scene_loader.h"
 
 namespace ampere::testing {
 
@@ -39,7 +41,8 @@ class TestWorld {
 
   World& world() { return *world_; }
   World* operator->() { return world_.get(); }
-  PrefStore& prefs() { return *world_->prefs(); }
+  World& operator*() { return *world_; }
+  PrefStore& prefs() { return *PrefsSystem::StoreOf(*world_); }
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
   // Opens a scene; fails the test (and returns false) when it does not load.

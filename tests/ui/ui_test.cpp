@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
+#include "engine/serialize/scene_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -134,7 +136,7 @@ TEST(UiEvents, BadBindingsAreLoadErrorsNamingTheField) {
       {"name": "Btn", "components": [{"type": "Button", "onClick": [)") +
                         c.binding + "]}]}]}";
     std::string error;
-    EXPECT_FALSE(w->OpenSceneFromString(scene, "bind.json", &error)) << c.binding;
+    EXPECT_FALSE(SceneLoader::Of(*w).OpenSceneFromString(scene, "bind.json", &error)) << c.binding;
     EXPECT_NE(error.find("onClick[0]"), std::string::npos) << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
@@ -154,12 +156,12 @@ TEST(UiLayout, AnchorsScaleWithTheScreenAndTransformMovesStick) {
   EXPECT_EQ(icon->worldRect(), (Rect{950, 1770, 100, 100}));
 
   // Half the reference resolution: everything halves.
-  w->input().SetScreenSize(540, 960);
+  Input::Of(*w).SetScreenSize(540, 960);
   EXPECT_FLOAT_EQ(w.Get<Canvas>("C")->scaleFactor(), 0.5f);
   EXPECT_EQ(top->worldRect(), (Rect{10, 860, 520, 100}));
 
   // A move of the transform (a tween) is kept as the new anchored position.
-  w->input().SetScreenSize(1080, 1920);
+  Input::Of(*w).SetScreenSize(1080, 1920);
   icon->Sync();
   icon->transform().SetLocalPosition(icon->transform().localPosition() + Vec3(-100, 0, 0));
   EXPECT_EQ(icon->anchoredPosition(), Vec2(-110, 0));
@@ -344,6 +346,29 @@ class ReadsY : public Behaviour {
   void Start() override { seen = transform().localPosition().y; }
 };
 AMPERE_COMPONENT(ReadsY);
+
+// Moves its anchors late in the frame, as a script or tween finishing its step would.
+class ReanchorsLate : public Behaviour {
+ public:
+  void LateUpdate() override {
+    auto* rt = object().GetComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.5f, 0};
+  }
+};
+AMPERE_COMPONENT(ReanchorsLate);
+
+// The interface is laid out once a frame after the late steps, headless as in the window: what
+// a frame changed is in the transforms before anything draws or reads them.
+TEST(UiLayout, LaidOutInItsPhaseAfterTheLateSteps) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({"objects": [{"name": "C", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Needle", "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                       "anchoredPosition": [0, -100]}, {"type": "ReanchorsLate"}]}]}]})"));
+  Transform& needle = w.Find("C/Needle")->transform();
+  EXPECT_FLOAT_EQ(needle.localPosition().y, 960 - 100);
+  w.StepFrames(1);
+  EXPECT_FLOAT_EQ(needle.localPosition().y, -960 - 100) << "laid out in the frame that moved the anchors";
+}
 
 TEST(UiLayout, TransformsAreLaidOutBeforeGameCodeReadsThem) {
   TestWorld w;

@@ -2,13 +2,11 @@
 
 #include <string>
 
-#include "engine/core/log.h"
-#include "engine/core/time.h"
-#include "engine/prefs/prefs.h"
 #include "game/notifications/Internal/key_value_record.h"
 #include "game/notifications/Internal/local_notification_manager.h"
 #include "game/notifications/localization_manager.h"
 #include "game/notifications/notification_clock.h"
+#include "platform/engine.h"
 #include "platform/notification_service.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {

@@ -4,9 +4,8 @@
 #include <map>
 #include <string>
 
-#include "engine/core/behaviour.h"
-#include "engine/core/ref.h"
 #include "game/notifications/notification_platform.h"
+#include "platform/engine.h"
 
 namespace ampere {
 class NotificationService;

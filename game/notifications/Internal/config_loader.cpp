@@ -2,8 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/core/log.h"
-#include "engine/core/resources.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 namespace {

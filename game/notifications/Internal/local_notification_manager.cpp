@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <random>
 
-#include "engine/core/log.h"
-#include "engine/prefs/prefs.h"
 #include "game/notifications/Internal/android_notification_platform.h"
 #include "game/notifications/Internal/config_loader.h"
 #include "game/notifications/Internal/key_value_record.h"
 #include "game/notifications/notification_clock.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 namespace {

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "game/notifications/notification_analytics.h"
 #include "game/notifications/notification_data.h"
 #include "game/notifications/notification_date_time.h"
 #include "game/notifications/notification_platform.h"
 #include "game/notifications/notification_time_window.h"
+#include "platform/engine.h"
 
 namespace Olvane::GameServices::LocalNotificationSystem {
 

@@ -1,4 +1,4 @@
-#include "engine/core/resources.h"
+#include "engine/serialize/resources.h"
 
 #include <algorithm>
 #include <fstream>
@@ -40,8 +40,7 @@ std::shared_ptr<void> ReadDocument(const std::filesystem::path& file, const std:
     return nullptr;
   }
   if (t->get<std::string>() != type.name) {
-    if (!quietOnOtherType)
-      Log::Error(label + ": is a " + t->get<std::string>() + ", not a " + type.name);
+    if (!quietOnOtherType) Log::Error(label + ": is a " + t->get<std::string>() + ", not a " + type.name);
     return nullptr;
   }
   auto key = type.name + "|" + path;
@@ -68,8 +67,8 @@ std::vector<std::string> Scan(const std::string& folder) {
   auto dir = root / folder;
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return out;
-  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::end(it);
-       it.increment(ec)) {
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::end(it); it.increment(ec)) {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
     auto rel = it->path().lexically_relative(root);
     rel.replace_extension();
@@ -82,13 +81,15 @@ std::vector<std::string> Scan(const std::string& folder) {
 std::string TypeOf(const std::string& path) {
   std::ifstream in(Resources::Root() / (path + ".json"));
   Json doc = Json::parse(in, nullptr, false);
-  if (doc.is_object() && doc.contains("type") && doc["type"].is_string()) return doc["type"].get<std::string>();
+  if (doc.is_object() && doc.contains("type") && doc["type"].is_string())
+    return doc["type"].get<std::string>();
   return {};
 }
 }  // namespace
 
 std::filesystem::path Resources::Root() {
-  std::filesystem::path base = World::current() ? World::current()->assetDir() : std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR);
+  std::filesystem::path base =
+      World::current() ? World::current()->assetDir() : std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR);
   return base / "Resources";
 }
 
@@ -117,7 +118,8 @@ std::vector<std::string> Resources::TypedPaths(const std::string& folder, const 
   return out;
 }
 
-std::vector<std::shared_ptr<void>> Resources::LoadAllTyped(const std::string& folder, const ResourceType& type) {
+std::vector<std::shared_ptr<void>> Resources::LoadAllTyped(const std::string& folder,
+                                                           const ResourceType& type) {
   std::vector<std::shared_ptr<void>> out;
   for (auto& p : TypedPaths(folder, type))
     if (auto doc = ReadDocument(Root() / (p + ".json"), p, type, true)) out.push_back(doc);

@@ -1,0 +1,94 @@
+// The frame: World::Step walks the phases of `Phase` in order, with the fixed steps between.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+
+namespace ampere {
+
+void World::RunSystems(Phase phase, float dt) {
+  for (System* s : phaseSystems_[static_cast<size_t>(phase)]) s->Run(phase, dt);
+}
+
+// The world's own work in a phase, then the systems that joined it.
+void World::RunPhase(Phase phase, float dt) {
+  switch (phase) {
+    case Phase::Start: RunStarts(); break;
+    case Phase::FixedUpdate: ForEachLive(&Behaviour::FixedUpdate); break;
+    case Phase::Update:
+      RunStarts();
+      ForEachLive(&Behaviour::Update);
+      RunDelayedCalls();
+      RunRoutines();
+      break;
+    case Phase::LateUpdate: ForEachLive(&Behaviour::LateUpdate); break;
+    case Phase::Destruction: RunDestruction(); break;
+    case Phase::EndOfFrame:
+      if (updateListDirty_) {
+        updateList_.erase(
+            std::remove_if(updateList_.begin(), updateList_.end(), [](auto& e) { return !e.behaviour; }),
+            updateList_.end());
+        updateListDirty_ = false;
+      }
+      break;
+    default: break;
+  }
+  RunSystems(phase, dt);
+}
+
+void World::RunFixedSteps(double scaledDelta) {
+  // Accumulated in double: a float delta drifts and skips a step now and then.
+  accumulator_ += scaledDelta;
+  int steps = 0;
+  while (accumulator_ + 1e-9 >= Time::kFixedDeltaTime) {
+    if (steps == kMaxFixedStepsPerFrame) {
+      accumulator_ = std::fmod(accumulator_, Time::kFixedDeltaTime);  // drop what cannot be caught up
+      break;
+    }
+    accumulator_ -= Time::kFixedDeltaTime;
+    fixedTime_ += Time::kFixedDeltaTime;
+    inFixed_ = true;
+    for (size_t i = 0; i < kPhaseCount; ++i)
+      if (IsFixedPhase(static_cast<Phase>(i)))
+        RunPhase(static_cast<Phase>(i), static_cast<float>(Time::kFixedDeltaTime));
+    inFixed_ = false;
+    ++steps;
+  }
+  fixedStepsLastFrame_ = steps;
+}
+
+void World::Step(double unscaledDelta) {
+  MakeCurrent();
+  ++frameCount_;
+  inFrame_ = true;
+  unscaledDelta_ = static_cast<float>(unscaledDelta);
+  double capped = std::min(unscaledDelta, 1.0 / 3.0);  // a long hitch must not explode physics
+  delta_ = static_cast<float>(capped * timeScale_);
+  time_ += capped * timeScale_;
+  unscaledTime_ += unscaledDelta;
+
+  bool fixedDone = false;
+  for (size_t i = 0; i < kPhaseCount; ++i) {
+    auto phase = static_cast<Phase>(i);
+    if (!IsFixedPhase(phase)) {
+      RunPhase(phase, delta_);
+    } else if (!fixedDone) {
+      fixedDone = true;
+      RunFixedSteps(capped * timeScale_);
+    }
+  }
+  inFrame_ = false;
+}
+
+double World::frameTime() const { return 1.0 / (targetFrameRate_ > 0 ? targetFrameRate_ : 60); }
+void World::StepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step(frameTime());
+}
+void World::StepSeconds(double seconds) {
+  double end = unscaledTime_ + seconds - 1e-9;
+  while (unscaledTime_ < end) Step(frameTime());
+}
+
+void World::SetTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
+
+}  // namespace ampere

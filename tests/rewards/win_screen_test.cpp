@@ -3,6 +3,7 @@
 // reward screens authored too short.
 #include <set>
 
+#include "engine/serialize/scene_loader.h"
 #include "engine/ui/event_system.h"
 #include "game/rewards/auto_scroll.h"
 #include "game/rewards/bar_meter_2x3x.h"
@@ -143,7 +144,7 @@ TEST(RewardScreens, TooShortScreensFailToLoadNamingTheField) {
                                R"(", "component": ")" + c.component + R"(", "fields": )" + c.fields + "}]}");
     testing::TestWorld tw;
     std::string error;
-    tw->OpenSceneFromString(scene, "scenes/T.json", &error);
+    SceneLoader::Of(*tw).OpenSceneFromString(scene, "scenes/T.json", &error);
     EXPECT_NE(error.find("scenes/T.json"), std::string::npos) << error;
     EXPECT_NE(error.find(c.field), std::string::npos) << error;
   }
@@ -151,8 +152,8 @@ TEST(RewardScreens, TooShortScreensFailToLoadNamingTheField) {
   for (const char* templ : {"ChestScreen", "MultiplierBar", "Leaderboard", "UnlockMeter"}) {
     testing::TestWorld tw;
     std::string error;
-    tw->OpenSceneFromString(Canvas(std::string(R"({"template": "prefabs/)") + templ + R"(.json"})"),
-                            "scenes/T.json", &error);
+    SceneLoader::Of(*tw).OpenSceneFromString(
+        Canvas(std::string(R"({"template": "prefabs/)") + templ + R"(.json"})"), "scenes/T.json", &error);
     EXPECT_EQ(error, "") << templ;
   }
 }

@@ -1,8 +1,10 @@
 #include "game/rewards/particle_control_script.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/flow/ui_manager.h"
+#include "game/rewards/chest_controller.h"
 #include "game/settings/vibration_manager.h"
 #include "platform/engine.h"
 
@@ -11,6 +13,11 @@ namespace ampere::game {
 namespace {
 constexpr float kArrival = 0.05f;
 constexpr int kNearMissPulses = 5;
+constexpr int kChestPulses = 10;
+
+void ShowCount(ChestController* chest, int value) {
+  if (chest && chest->coins) chest->coins->text = std::to_string(value);
+}
 
 float PlaneDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 }  // namespace
@@ -20,8 +27,23 @@ void ParticleControlScript::Visit(Fields& f) {
                                                                                     speedIncrement);
   f("coinsCount", coinsCount, 0, 1000)("releaseCoinsSound", releaseCoinsSound)("coinSound", coinSound)(
       "pTime", pTime);
-  f("ps", ps)("isNearMiss", isNearMiss);
+  f("ps", ps)("isNearMiss", isNearMiss)("chestController", chestController);
 }
+
+void ParticleControlScript::SettleChest() {
+  int owed = owedChestCoins_;
+  owedChestCoins_ = 0;
+  addCount = 0;
+  if (owed <= 0) return;
+  if (UIManager::instance) {
+    UIManager::instance->AddCoins(owed);
+  } else {
+    // The level is closing: the store keeps the coins for the next one.
+    Prefs::SetInt("coins", Prefs::GetInt("coins", 0) + owed);
+  }
+}
+
+void ParticleControlScript::OnDisable() { SettleChest(); }
 
 void ParticleControlScript::PlayControlledParticles(Vec3 pos, Object* targetUI, bool isRewardVideo,
                                                     bool lvlComplete, bool isMoreCoins) {
@@ -29,13 +51,18 @@ void ParticleControlScript::PlayControlledParticles(Vec3 pos, Object* targetUI, 
   moreCoins = isMoreCoins;
   rewardVideoCoins = isRewardVideo;
   sliderLerped = false;
+  SettleChest();  // a burst played again before its last flight was credited
+  if (chestController) owedChestCoins_ = std::max(0, coinsCount) * kChestPay;
   transform().SetPosition(pos);
   StartRoutine(PlayCoinParticlesCoroutine(ps, targetUI));
 }
 
 Routine ParticleControlScript::PlayCoinParticlesCoroutine(Ref<ParticleSystem> system,
                                                           Ref<Object> targetUIElement) {
-  if (!system) co_return;
+  if (!system) {
+    SettleChest();
+    co_return;
+  }
   int count = std::max(0, coinsCount);
   fountainSoundPlayed = false;
   std::vector<Vec3> distances(count, Vec3{0, 0, 0});
@@ -50,11 +77,24 @@ Routine ParticleControlScript::PlayCoinParticlesCoroutine(Ref<ParticleSystem> sy
 
   std::vector<Particle> live;
   int alive = system ? system->GetParticles(live) : 0;
-  if (alive == 0) co_return;  // nothing flew: a near-miss burst pays nothing
+  if (alive == 0) {
+    // Nothing flew: a chest burst pays at once, a near-miss burst pays nothing.
+    if (ChestController* chest = chestController.get()) {
+      chest->coinsTotal += owedChestCoins_;
+      SettleChest();
+      ShowCount(chest, chest->coinsTotal);
+    }
+    co_return;
+  }
   for (int i = 0; i < count; ++i) distances[i] = i < alive ? live[i].position : Vec3{0, 0, 0};
 
   while (true) {
     if (!system || !system->isPlaying()) {
+      // Coins still in the air when the steering ended are credited all the same.
+      if (owedChestCoins_ > 0) {
+        SettleChest();
+        if (UIManager::instance) ShowCount(chestController.get(), UIManager::instance->totalCoins);
+      }
       timer = 0;
       Log::Info("Finished");
       co_await NextFrame();
@@ -82,6 +122,13 @@ Routine ParticleControlScript::PlayCoinParticlesCoroutine(Ref<ParticleSystem> sy
           if (isNearMiss) {
             if (i <= kNearMissPulses) StartRoutine(VibrationDelay());
             if (UIManager::instance) UIManager::instance->AddCoins(kNearMissPay);
+          } else if (chestController && UIManager::instance) {
+            ShowCount(chestController.get(), UIManager::instance->totalCoins + addCount);
+            if (addCount == count) {
+              SettleChest();
+              ShowCount(chestController.get(), UIManager::instance->totalCoins);
+            }
+            if (i <= kChestPulses) StartRoutine(VibrationDelay());
           }
         }
         if (coinSound && !fountainSoundPlayed) {

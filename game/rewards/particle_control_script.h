@@ -1,6 +1,7 @@
 #pragma once
 // One burst of coin particles: fired at a point of the screen, then each coin steered in a
-// straight line to a coin counter, paying as it arrives (the near-miss reward).
+// straight line to a coin counter, paying as it arrives (the near-miss reward) or all at once
+// when the last coin lands (a chest case).
 #include <vector>
 
 #include "game/flow/coin_burst.h"
@@ -8,9 +9,12 @@
 
 namespace ampere::game {
 
+class ChestController;
+
 class ParticleControlScript : public Behaviour, public CoinBurst {
  public:
   static constexpr int kNearMissPay = 5;
+  static constexpr int kChestPay = 10;
 
   Ref<Animator> levelCompleteAnimator;
   float particleSpeed = 3000;
@@ -25,16 +29,27 @@ class ParticleControlScript : public Behaviour, public CoinBurst {
   float t = 0;
   bool isLvlComplete = false, moreCoins = false, sliderLerped = false, rewardVideoCoins = false;
   Ref<ParticleSystem> ps;
+  Ref<ChestController> chestController;
   bool isNearMiss = true;
   int addCount = 0;
   bool vibrate = false;
 
+  void OnDisable() override;
   void Visit(Fields& f) override;
 
   void PlayControlledParticles(Vec3 pos, Object* targetUI, bool isRewardVideo, bool lvlComplete,
                                bool isMoreCoins) override;
   Routine PlayCoinParticlesCoroutine(Ref<ParticleSystem> system, Ref<Object> targetUIElement);
   Routine VibrationDelay();
+
+  // Chest coins of the current flight not yet credited.
+  int owedChestCoins() const { return owedChestCoins_; }
+
+ private:
+  int owedChestCoins_ = 0;
+  // Credits what the flight still owes, once, whatever ended it: all coins landed, the steering
+  // ran out, no particle flew, or the screen closed under it.
+  void SettleChest();
 };
 
 // Authored beside the coin bursts on the reward screens; they take no part in the flight.

@@ -80,7 +80,7 @@ TEST_F(FlowTest, EndPanelButtonsLeadOn) {
     int missionsStarted;
   };
   const Case cases[] = {
-      {"next", "tap 540 1500\nwait 5.5\nclick Canvas/WinPanel/NextButton\nwait 2\n", "Level2", 2},
+      {"next", "tap 540 1500\nwait 5.5\nclick Canvas/MultiplierBar/NoThanks\nwait 2\n", "Level2", 2},
       {"retry", "drag 540 1500 600 1500 0.5\nwait 8\nclick Canvas/FailPanel/RetryButton\nwait 3\n", "Level1",
        2},
   };

@@ -51,7 +51,10 @@ void Collect(Object& o, Canvas* canvas, bool clipped, Rect clip, float alpha, bo
 
 std::vector<Canvas*> RootCanvases(World& world) { return Canvas::RootsOf(world); }
 
+// Hidden screens (shops, chest, popups) are most of a level's interface: they are laid out when
+// shown, by the next pass or by any call that reads their place.
 void LayoutTree(Object& o) {
+  if (!o.activeSelf()) return;
   if (auto* rt = o.GetComponent<RectTransform>()) rt->SyncAfterParents();
   for (Transform* child : o.transform().children()) LayoutTree(child->object());
 }

@@ -6,14 +6,7 @@
 set -e
 cd "$(dirname "$0")/.."
 bin="${1:-build/release}/apps/ampere/ampere"
-out=docs/screenshots
-mkdir -p "$out"
-shot() {  # scene script seconds file
-  data=$(mktemp -d)
-  xvfb-run -a -s "-screen 0 1280x2048x24" "$bin" --size 1080x1920 --data-dir "$data" --scene "$1" \
-    --script "$2" --screenshot "$out/$4" --at "$3" >/dev/null 2>&1
-  rm -rf "$data"
-}
+. scripts/screenshot_shot.sh
 shot MainMenu /dev/null 0.6 menu.png
 shot Level3 scripts/screenshots/aim.txt 1.2 level3-aiming.png
 shot Level6 scripts/screenshots/aim.txt 1.2 level6-poles.png

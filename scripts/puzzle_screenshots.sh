@@ -5,14 +5,7 @@
 set -e
 cd "$(dirname "$0")/.."
 bin="${1:-build/release}/apps/ampere/ampere"
-out=docs/screenshots
-mkdir -p "$out"
-shot() {  # scene script seconds file
-  data=$(mktemp -d)
-  xvfb-run -a -s "-screen 0 1280x2048x24" "$bin" --size 1080x1920 --data-dir "$data" --scene "$1" \
-    --script "$2" --screenshot "$out/$4" --at "$3" >/dev/null 2>&1
-  rm -rf "$data"
-}
+. scripts/screenshot_shot.sh
 shot BallMaze1 assets/levels/BallMaze1.win.txt 1.9 ball-maze-stack.png
 shot TurnMaze2 assets/levels/TurnMaze2.win.txt 1.9 rotating-maze-gates.png
 shot TurnMaze1 assets/levels/TurnMaze1.win.txt 2.1 basket-filling.png

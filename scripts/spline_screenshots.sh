@@ -5,14 +5,7 @@
 set -e
 cd "$(dirname "$0")/.."
 bin="${1:-build/release}/apps/ampere/ampere"
-out=docs/screenshots
-mkdir -p "$out"
-shot() {  # scene script seconds file
-  data=$(mktemp -d)
-  xvfb-run -a -s "-screen 0 1280x2048x24" "$bin" --size 1080x1920 --data-dir "$data" --scene "$1" \
-    --script "$2" --screenshot "$out/$4" --at "$3" >/dev/null 2>&1
-  rm -rf "$data"
-}
+. scripts/screenshot_shot.sh
 shot Level11 assets/levels/Level11.win.txt 3.0 zigzag-wire.png
 shot Level12 assets/levels/Level12.win.txt 1.54 timing-bar.png
 shot Level15 assets/levels/Level15.win.txt 2.2 moving-charger.png

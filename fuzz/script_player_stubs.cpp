@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 
 namespace ampere {
+Input& Input::Of(World&) { __builtin_trap(); }
 void Input::Queue(InputEvent) { __builtin_trap(); }
 double World::frameTime() const { __builtin_trap(); }
 }  // namespace ampere

@@ -41,7 +41,7 @@ struct sigaction previous[std::size(kFatalSignals)];
 // Writes the file, then hands the signal to whoever handled it before (the default action, or a
 // sanitizer's report): a fault returns and happens again under the old handler; a signal that
 // was sent is raised again.
-void OnFatalSignal(int signalNumber, siginfo_t* info, void*) {
+[[maybe_unused]] void OnFatalSignal(int signalNumber, siginfo_t* info, void*) {
   BreadcrumbRing::WriteCrashFile(signalNumber);
   for (size_t i = 0; i < std::size(kFatalSignals); ++i)
     if (kFatalSignals[i] == signalNumber) sigaction(signalNumber, &previous[i], nullptr);
@@ -118,6 +118,9 @@ bool BreadcrumbRing::WriteCrashFile(int signalNumber) {
 
 void BreadcrumbRing::InstallCrashHandler() {
   if (R().installed.exchange(true)) return;
+#if defined(__EMSCRIPTEN__)
+  return;  // a page gets no signals: the browser reports its own crashes
+#else
   // A stack overflow leaves no stack for the handler: it runs on a stack of its own (on the
   // thread that installs it, the main thread, where the game runs).
   static std::vector<char> altStack(std::max<size_t>(SIGSTKSZ, 64 * 1024));
@@ -132,6 +135,7 @@ void BreadcrumbRing::InstallCrashHandler() {
     action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
     sigaction(kFatalSignals[i], &action, &previous[i]);
   }
+#endif
 }
 
 }  // namespace ampere::services

@@ -1,5 +1,6 @@
 // The scene and template fuzzers' inputs replayed in this build too: every saved input that once
-// broke a reader, and the shipped files, each as it is and with a few fixed mutations.
+// broke a reader, and damaged copies of a fixed fifth of the shipped files (each opens a whole
+// world, so all of them would take a minute here; the fuzzers go through them all).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,17 +53,19 @@ TEST(FuzzInputs, SavedAndShippedScenesAndTemplatesLoadOrAreRefusedWithAReason) {
                             {"template", fuzz::TemplateInput, "prefabs"}};
   std::mt19937 rng(11);
   for (const Reader& r : readers) {
-    std::vector<fs::path> inputs = FilesIn(regressions / r.name), shipped = FilesIn(assets / r.shipped);
-    ASSERT_FALSE(shipped.empty()) << (assets / r.shipped);
-    inputs.insert(inputs.end(), shipped.begin(), shipped.end());
-    for (const fs::path& file : inputs) {
-      SCOPED_TRACE(file.string());
+    std::vector<std::string> inputs;
+    auto read = [](const fs::path& file) {
       std::stringstream text;
       text << std::ifstream(file, std::ios::binary).rdbuf();
-      std::string original = text.str();
-      r.run(reinterpret_cast<const uint8_t*>(original.data()), original.size());
-      std::string damaged = Mutated(original, rng);
-      r.run(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size());
+      return text.str();
+    };
+    for (const fs::path& file : FilesIn(regressions / r.name)) inputs.push_back(read(file));
+    std::vector<fs::path> shipped = FilesIn(assets / r.shipped);
+    ASSERT_FALSE(shipped.empty()) << (assets / r.shipped);
+    for (size_t i = 0; i < shipped.size(); i += 5) inputs.push_back(Mutated(read(shipped[i]), rng));
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      SCOPED_TRACE(std::string(r.name) + " input " + std::to_string(i));
+      r.run(reinterpret_cast<const uint8_t*>(inputs[i].data()), inputs[i].size());
     }
   }
 }

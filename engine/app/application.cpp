@@ -127,8 +127,8 @@ const std::vector<std::string>& Application::openedUrls() { return S().opened; }
 std::string Application::dataPath() { return World::current() ? World::current()->dataDir().string() : ""; }
 bool Application::isHeadless() { return S().headless; }
 void Application::SetHeadless(bool headless) { S().headless = headless; }
-void Application::Quit() {
-  if (World::current()) World::current()->RequestQuit();
+void Application::Quit(int exitCode) {
+  if (World::current()) World::current()->RequestQuit(exitCode);
 }
 
 int Application::AddFocusListener(Listener l) {

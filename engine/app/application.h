@@ -25,7 +25,7 @@ struct Application {
   static std::string dataPath();                        // the data directory
   static bool isHeadless();
   static void SetHeadless(bool headless);
-  static void Quit();
+  static void Quit(int exitCode = 0);  // a non-zero code is the run's exit status
 
   using Listener = std::function<void(bool)>;
   static int AddFocusListener(Listener l);

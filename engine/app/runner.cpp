@@ -231,6 +231,7 @@ int GameRun::Finish(int code) {
   const RunOptions& options = impl_->options;
   auto& player = impl_->player;
   if (!playable() || (player && player->failures() > 0)) code = 1;
+  if (world.quitCode() != 0) code = world.quitCode();
   world.NotifyQuit();
 
   if (options.report) {

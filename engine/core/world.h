@@ -71,9 +71,9 @@ class World {
   // ---- time ----
   // Runs one frame of `unscaledDelta` seconds.
   void Step(double unscaledDelta);
-  void StepFrames(int frames);          // at the target frame rate's frame time
-  void StepSeconds(double seconds);     // frames at the target frame rate for that long
-  double frameTime() const;             // 1 / target frame rate (default 60)
+  void StepFrames(int frames);       // at the target frame rate's frame time
+  void StepSeconds(double seconds);  // frames at the target frame rate for that long
+  double frameTime() const;          // 1 / target frame rate (default 60)
   float deltaTime() const { return inFixed_ ? static_cast<float>(Time::kFixedDeltaTime) : delta_; }
   float unscaledDeltaTime() const { return unscaledDelta_; }
   double time() const { return inFixed_ ? fixedTime_ : time_; }
@@ -122,7 +122,12 @@ class World {
   void NotifyPause(bool paused);
   void NotifyQuit();
   bool quitRequested() const { return quitRequested_; }
-  void RequestQuit() { quitRequested_ = true; }
+  // A non-zero code becomes the run's exit status (a run that cannot go on is not a success).
+  void RequestQuit(int exitCode = 0) {
+    quitRequested_ = true;
+    if (exitCode != 0) quitCode_ = exitCode;
+  }
+  int quitCode() const { return quitCode_; }
 
   // ---- engine internals used by objects and components ----
   void OnActiveChanged(Object& object);
@@ -195,6 +200,7 @@ class World {
   int targetFrameRate_ = 60;
   int sleepTimeout_ = -2;  // system setting
   bool quitRequested_ = false;
+  int quitCode_ = 0;
 };
 
 template <class T>
@@ -222,4 +228,3 @@ void Destroy(Component* component);
 void DontDestroyOnLoad(Object* object);
 
 }  // namespace ampere
-

@@ -20,7 +20,7 @@ void StartupLevel::Open() {
   int scene = Pick();
   if (!IsLevelScene(scene)) {
     Log::Error("start-up: no level scene of build.json can be opened (see the errors above); quitting");
-    Application::Quit();
+    Application::Quit(1);
     return;
   }
   load_ = SceneManager::LoadSceneAsync(scene);

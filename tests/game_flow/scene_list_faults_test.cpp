@@ -46,6 +46,7 @@ TEST_F(FlowTest, AHoleInTheSceneListIsReportedAndStartUpGoesOnToALevel) {
     if (c.scene < 0) {
       W().OpenSceneFile("scenes/Boot.json");
       EXPECT_TRUE(W().StepUntil([&] { return W()->quitRequested(); }, 10)) << "the run ends";
+      EXPECT_EQ(W()->quitCode(), 1) << "a run with nothing to play is not a success";
     } else {
       ASSERT_TRUE(Boot()) << "start-up reaches a level";
       EXPECT_EQ(Scene(), c.scene);

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <set>
 
 #include "engine/app/runner.h"
 #include "tests/game_flow/flow_fixture.h"
@@ -7,24 +8,35 @@
 namespace ampere::game {
 namespace {
 
-// Every shipped level has a winning and a losing script in assets/levels/, played on the level
-// opened directly as the ampere program does it.
-TEST_F(FlowTest, EveryLevelScriptEndsAsItsNameSays) {
-  auto levels = std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR) / "levels";
-  int played = 0;
-  for (auto& entry : std::filesystem::directory_iterator(levels)) {
+const std::filesystem::path kAssets = AMPERE_DEFAULT_ASSET_DIR;
+
+// The scenes that have a script in assets/levels/ (<Scene>.win.txt, <Scene>.lose.txt), sorted.
+std::vector<std::string> ScriptedScenes() {
+  std::set<std::string> scenes;
+  for (auto& entry : std::filesystem::directory_iterator(kAssets / "levels")) {
     std::string file = entry.path().filename().string();
-    bool win = file.ends_with(".win.txt");
-    if (!win && !file.ends_with(".lose.txt")) continue;
-    std::string scene = file.substr(0, file.find('.'));
+    if (file.ends_with(".win.txt") || file.ends_with(".lose.txt"))
+      scenes.insert(file.substr(0, file.find('.')));
+  }
+  return {scenes.begin(), scenes.end()};
+}
+
+// Every shipped level has a winning and a losing script in assets/levels/, played on the level
+// opened directly as the ampere program does it. One case per level, so that CTest can run the
+// levels side by side (tests/game_flow/CMakeLists.txt registers each one from the scene list).
+class LevelScriptTest : public FlowTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void Play(const std::string& scene, bool win) {
+    std::string file = scene + (win ? ".win.txt" : ".lose.txt");
     SCOPED_TRACE(file);
+    ASSERT_TRUE(std::filesystem::exists(kAssets / "levels" / file)) << "every level has both scripts";
     testing::TempDir dir;
     Log::SetQuiet(true);
     RunOptions o;
     o.headless = true;
     o.dataDir = dir.path() / "data";
     o.scene = scene;
-    o.script = entry.path();
+    o.script = kAssets / "levels" / file;
     o.seed = 11;
     o.report = dir.path() / "report.json";
     ASSERT_EQ(RunGame(o), 0);
@@ -37,13 +49,12 @@ TEST_F(FlowTest, EveryLevelScriptEndsAsItsNameSays) {
         ended += e["event"].get<std::string>();
     // A bonus level (the ball maze) has no loss: both its scripts end in the bonus win, the
     // losing one with a smaller bonus.
-    std::ifstream sceneFile(std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR) / "scenes" / (scene + ".json"));
+    std::ifstream sceneFile(kAssets / "scenes" / (scene + ".json"));
     bool bonus =
         std::string(std::istreambuf_iterator<char>(sceneFile), {}).find("MazeBall.json") != std::string::npos;
     if (bonus) {
       EXPECT_EQ(ended, "missionCompleted");
-      ++played;
-      continue;
+      return;
     }
     EXPECT_EQ(ended, win ? "missionCompleted" : "missionFailed");
     // A near miss on the way pays 5 coins for each coin of its burst that reaches the counter.
@@ -66,10 +77,28 @@ TEST_F(FlowTest, EveryLevelScriptEndsAsItsNameSays) {
       EXPECT_EQ(r["prefs"]["level"], index + scene_list::StepsOf(scene).Step());
     else
       EXPECT_FALSE(r["prefs"].contains("level"));
-    ++played;
   }
+};
+
+TEST_P(LevelScriptTest, EndsAsItsNameSays) {
+  Play(GetParam(), true);
+  Play(GetParam(), false);
   platform::PublisherSdk::SetCurrent(nullptr);
-  EXPECT_GE(played, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelScriptTest, ::testing::ValuesIn(ScriptedScenes()),
+                         [](const auto& info) { return info.param; });
+
+// CTest plays only the levels of the scene list; a script of any other scene would never run.
+TEST_F(FlowTest, EveryLevelScriptBelongsToAListedScene) {
+  std::ifstream in(kAssets / "build.json");
+  Json list = Json::parse(in);
+  std::set<std::string> listed;
+  for (auto& path : list["scenes"])
+    listed.insert(std::filesystem::path(path.get<std::string>()).stem().string());
+  std::vector<std::string> scripted = ScriptedScenes();
+  EXPECT_GE(scripted.size(), 1u);
+  for (const std::string& scene : scripted) EXPECT_TRUE(listed.contains(scene)) << scene;
 }
 
 // The end panels' buttons, pressed as a player would: next opens the next level, retry (after

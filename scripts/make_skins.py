@@ -60,7 +60,10 @@ class Pic:
         self.px = [list(rgba) for _ in range(self.w * self.h)]
 
     def _put(self, fx, fy, rgba):
-        if 0 <= fx < self.w and 0 <= fy < self.h:
+        """Blends rgba over a fine cell; None clears it (a hole)."""
+        if rgba is None and 0 <= fx < self.w and 0 <= fy < self.h:
+            self.px[fy * self.w + fx] = [0, 0, 0, 0]
+        elif 0 <= fx < self.w and 0 <= fy < self.h:
             p = self.px[fy * self.w + fx]
             a = rgba[3] / 255 if len(rgba) > 3 else 1
             for i in range(3):
@@ -483,7 +486,7 @@ def shop_screen(kind):
         node("Stage", rt((CARD_W - 96, stage_h), (0, stage_y)), image(SKY, look=WELL),
              {"type": "UiViewport", "camera": "Panel/Rig/Camera"}, children=[
                  node("Rays", rt((stage_h * 1.6, stage_h * 1.6)), image("#FFFFFF59", UI + "rays.png", touch=False)),
-                 node("Pedestal", rt((360, 72), (0, -stage_h / 2 + 72)),
+                 node("Pedestal", rt((360, 72), (0, -stage_h / 2 + 96)),
                       image("#26305C33", "textures/circle.png", touch=False))]),
         section("HotLabel", "BUY WITH COINS", hot_label_y, "coin.png"),
         {"name": "Hot", "components": [rt((CARD_W, grid_h), (0, hot_top - grid_h / 2))], "children": hot_items},
@@ -504,8 +507,9 @@ def shop_screen(kind):
                    icon("Coin", "coin.png", 56, (half / 2 - 64, 6))]),
         close_button([bind("Panel", "SetActive", "Object", False)], (CARD_W / 2 - 40, top - 40)),
     ])
-    rig = {"name": "Rig", "position": [0, 60000, 0], "children": [
-        {"name": "Camera", "position": [0, 0.0, -4.0],
+    # Far from the board, tipped towards the sun so that the side the camera sees is lit.
+    rig = {"name": "Rig", "position": [0, 60000, 0], "rotation": [50, 0, 0], "children": [
+        {"name": "Camera", "position": [0, 0.05, -3.6],
          "components": [{"type": "Camera", "fieldOfView": 30, "overUi": True, "clearFlags": "Depth", "depth": 5}]},
         {"name": "Turntable", "components": [{"type": "Animator", "controller": "anim/turntable.controller.json"}],
          "children": [preview_model(phone)]},
@@ -639,19 +643,16 @@ def shop_buttons():
 
 def ui_icons():
     white = (255, 255, 255, 255)
-    phone = Pic(128, 128)
+    phone = Pic(128, 128, k=4)
     phone.rect(36, 8, 92, 120, white, 12)
-    phone.rect(44, 20, 84, 104, (0, 0, 0, 0), 4)
-    for y in range(20, 104):
-        for x in range(44, 84):
-            phone.px[y * 128 + x] = [0, 0, 0, 0]
+    phone.fill(44, 20, 84, 104, lambda x, y: None, 4)  # the screen, cut out
     phone.circle(64, 112, 4, white)
-    plug = Pic(128, 128)
+    plug = Pic(128, 128, k=4)
     plug.rect(30, 40, 98, 96, white, 12)
     plug.rect(44, 10, 56, 42, white, 2)
     plug.rect(72, 10, 84, 42, white, 2)
     plug.rect(58, 94, 70, 124, white)
-    return {"icon_phone": phone, "icon_plug": plug}
+    return {"icon_phone": phone.flat(), "icon_plug": plug.flat()}
 
 
 # ---------------------------------------------------------------- write

@@ -631,14 +631,28 @@ def settings_popup():
     return {"root": {"name": "SettingsPopup", "components": [rt((0, 0), stretch=True), comp], "children": [popup]}}
 
 
+def hud_button(name, x, color, icon_name, active=True):
+    """A round HUD control with a white icon, in the shared button's pill look."""
+    return shared(name, (128, 128), (x, 0), color, "", 34, [], look=PILL | {"sliceScale": 0.8},
+                  children=[icon("Icon", icon_name, 80, (0, 4))], active=active)
+
+
+def hud_row(name, children):
+    row = dict(rt((1080, 130), (0, -320)), anchorMin=[0.5, 1], anchorMax=[0.5, 1])  # kept below the HUD's top
+    return {"root": {"name": name, "components": [row], "children": children}}
+
+
 def shop_buttons():
     """The HUD's controls that open the screens (the level canvas binds them to its screens)."""
-    def hud(name, x, color, icon_name):
-        return shared(name, (128, 128), (x, 0), color, "", 34, [], look=PILL | {"sliceScale": 0.8},
-                      children=[icon("Icon", icon_name, 80, (0, 4))])
-    return {"root": {"name": "ShopButtons", "components": [rt((1080, 130), (0, 640))], "children": [
-        hud("SettingsButton", -448, "#26305C59", "settings.png"), hud("PhoneShopButton", 296, GRAPE, "icon_phone.png"),
-        hud("ChargerShopButton", 448, GRAPE, "icon_plug.png")]}}
+    return hud_row("ShopButtons", [hud_button("SettingsButton", -448, "#26305C59", "settings.png"),
+                                   hud_button("PhoneShopButton", 296, GRAPE, "icon_phone.png"),
+                                   hud_button("ChargerShopButton", 448, GRAPE, "icon_plug.png")])
+
+
+def shield_shop_buttons():
+    """The shop controls that a remote A/B group moves beside the settings (shown by the tester)."""
+    return hud_row("ShieldShopButtons", [hud_button("PhoneShopButton", -296, GRAPE, "icon_phone.png", False),
+                                         hud_button("ChargerShopButton", -144, GRAPE, "icon_plug.png", False)])
 
 
 def ui_icons():
@@ -685,6 +699,7 @@ def main():
     write_json("prefabs/ChargerShop.json", shop_screen("charger"))
     write_json("prefabs/SettingsPopup.json", settings_popup())
     write_json("prefabs/ShopButtons.json", shop_buttons())
+    write_json("prefabs/ShieldShopButtons.json", shield_shop_buttons())
     for name, pic in ui_icons().items():
         pic.save(ROOT / f"textures/ui/{name}.png")
     for shop in ("PhoneShop", "ChargerShop"):

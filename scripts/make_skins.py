@@ -614,7 +614,12 @@ def settings_popup():
     close = [bind("Popup", "SetActive", "Object", False), bind("Popup/GroupA", "SetActive", "Object", False),
              bind("Popup/GroupB", "SetActive", "Object", False)]
     top = SETTINGS_H / 2
-    popup = node("Popup", rt((0, 0), stretch=True), image(SHADE, UI + "backdrop.png"), pop(), active=False, children=[
+    # The whole popup pops (its close button is a placed template, which takes no pop of its own);
+    # the shade is three screens large, so that it covers the screen at any size while it grows.
+    shade = node("Shade", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [2160, 4800]},
+                 image(SHADE, UI + "backdrop.png", touch=False))
+    popup = node("Popup", rt((0, 0), stretch=True), image("#00000001"), pop(), active=False, children=[
+        shade,
         node("Back", rt((SETTINGS_W, SETTINGS_H)), image(WHITE, look=PANEL)),
         node("TitleIcon", rt((88, 88), (-268, top - 104)), image(GRAPE, UI + "settings.png", True, touch=False)),
         label("Title", "SETTINGS", 96, (48, top - 104), INK, 600),

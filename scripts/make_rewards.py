@@ -16,8 +16,8 @@ from make_skins import Pic, rt, image, text, shared, bind, node, label  # noqa: 
 
 ROOT = ms.ROOT
 PICS = "textures/rewards"
-GOLD, GREEN, WHITE, BLUE, RED = ms.GOLD, ms.GREEN, ms.FONT_WHITE, "#3A86FF", "#E63946"
-CARD, TILE = ms.CARD, ms.TILE
+GOLD, GREEN, WHITE, BLUE, RED = "#FFD23F", "#4CD964", "#FFFFFF", "#3A86FF", "#E63946"
+CARD, TILE = "#1E2A4A", "#3A4F80"
 
 # The bar's zones as the code reads them, left to right as painted; the code tests x5 first.
 ZONES = [(-69, 69, 5), (-176, 185, 3), (-257, 257, 2)]

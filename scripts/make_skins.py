@@ -51,45 +51,82 @@ STAR_PLUGS = [
 
 
 class Pic:
-    def __init__(self, w, h, rgba=(0, 0, 0, 0)):
-        self.w, self.h = w, h
-        self.px = [list(rgba) for _ in range(w * h)]
+    """An RGBA picture drawn in its own pixel coordinates. With `k` > 1 shapes are drawn on a
+    k times finer grid and `flat()` averages it down: smooth (antialiased) edges."""
 
-    def put(self, x, y, rgba):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            p = self.px[y * self.w + x]
+    def __init__(self, w, h, rgba=(0, 0, 0, 0), k=1):
+        self.k = k
+        self.w, self.h = w * k, h * k
+        self.px = [list(rgba) for _ in range(self.w * self.h)]
+
+    def _put(self, fx, fy, rgba):
+        """Blends rgba over a fine cell; None clears it (a hole)."""
+        if rgba is None and 0 <= fx < self.w and 0 <= fy < self.h:
+            self.px[fy * self.w + fx] = [0, 0, 0, 0]
+        elif 0 <= fx < self.w and 0 <= fy < self.h:
+            p = self.px[fy * self.w + fx]
             a = rgba[3] / 255 if len(rgba) > 3 else 1
             for i in range(3):
                 p[i] = int(p[i] * (1 - a) + rgba[i] * a)
             p[3] = max(p[3], int(255 * a))
 
-    def rect(self, x0, y0, x1, y1, rgba, radius=0):
-        for y in range(int(y0), int(y1)):
-            for x in range(int(x0), int(x1)):
+    def put(self, x, y, rgba):
+        for fy in range(y * self.k, (y + 1) * self.k):
+            for fx in range(x * self.k, (x + 1) * self.k):
+                self._put(fx, fy, rgba)
+
+    # Shapes visit fine cells fx, fy; a cell stands at (fx / k, fy / k) in picture pixels.
+    def fill(self, x0, y0, x1, y1, colour_at, radius=0):
+        """A rounded rectangle whose colour at (x, y) is colour_at(x, y)."""
+        k = self.k
+        for fy in range(int(y0 * k), int(y1 * k)):
+            for fx in range(int(x0 * k), int(x1 * k)):
+                x, y = fx / k, fy / k
                 if radius:
-                    cx = min(max(x, x0 + radius), x1 - radius - 1)
-                    cy = min(max(y, y0 + radius), y1 - radius - 1)
+                    cx = min(max(x, x0 + radius), x1 - radius - 1 / k)
+                    cy = min(max(y, y0 + radius), y1 - radius - 1 / k)
                     if (x - cx) ** 2 + (y - cy) ** 2 > radius * radius:
                         continue
-                self.put(x, y, rgba)
+                self._put(fx, fy, colour_at(x, y))
+
+    def rect(self, x0, y0, x1, y1, rgba, radius=0):
+        self.fill(x0, y0, x1, y1, lambda x, y: rgba, radius)
 
     def circle(self, cx, cy, r, rgba):
-        for y in range(int(cy - r), int(cy + r) + 1):
-            for x in range(int(cx - r), int(cx + r) + 1):
-                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
-                    self.put(x, y, rgba)
+        k = self.k
+        for fy in range(int((cy - r) * k), int((cy + r) * k) + 1):
+            for fx in range(int((cx - r) * k), int((cx + r) * k) + 1):
+                if (fx / k - cx) ** 2 + (fy / k - cy) ** 2 <= r * r:
+                    self._put(fx, fy, rgba)
 
     def poly(self, pts, rgba):
+        k = self.k
         ys = [p[1] for p in pts]
-        for y in range(int(min(ys)), int(max(ys)) + 1):
+        for fy in range(int(min(ys) * k), int(max(ys) * k) + 1):
+            y = fy / k
             xs = []
             for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
                 if (y0 <= y < y1) or (y1 <= y < y0):
                     xs.append(x0 + (y - y0) * (x1 - x0) / (y1 - y0))
             xs.sort()
             for a, b in zip(xs[::2], xs[1::2]):
-                for x in range(int(a), int(b) + 1):
-                    self.put(x, y, rgba)
+                for fx in range(int(a * k), int(b * k) + 1):
+                    self._put(fx, fy, rgba)
+
+    def flat(self):
+        """The picture at its own size: each pixel the alpha-weighted mean of its fine cells."""
+        k = self.k
+        if k == 1:
+            return self
+        out = Pic(self.w // k, self.h // k)
+        for y in range(out.h):
+            for x in range(out.w):
+                cells = [self.px[(y * k + j) * self.w + x * k + i] for j in range(k) for i in range(k)]
+                a = sum(c[3] for c in cells)
+                if a:
+                    out.px[y * out.w + x] = [int(round(sum(c[i] * c[3] for c in cells) / a)) for i in range(3)] + [
+                        int(round(a / len(cells)))]
+        return out
 
     def save(self, path):
         raw = b"".join(b"\x00" + bytes(c for p in self.px[y * self.w:(y + 1) * self.w] for c in p)
@@ -137,29 +174,23 @@ def phone_texture(skin):
 
 def phone_outline(p, fill_at, screen=True):
     """A phone seen from the front, filled by `fill_at(x, y)`, on a 128 x 128 picture."""
-    x0, y0, x1, y1 = 36, 8, 92, 120
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            cx = min(max(x, x0 + 10), x1 - 11)
-            cy = min(max(y, y0 + 10), y1 - 11)
-            if (x - cx) ** 2 + (y - cy) ** 2 <= 100:
-                p.put(x, y, fill_at(x, y))
+    p.fill(36, 8, 92, 120, lambda x, y: fill_at(int(x), int(y)), 10)
     if screen:
-        p.rect(42, 18, 86, 110, (43, 45, 66, 255), 5)
+        p.rect(42, 18, 86, 110, (93, 184, 245, 255), 5)
         p.rect(58, 12, 70, 15, (20, 20, 30, 255), 1)
 
 
 def hot_phone_icon(skin):
     _, base, accent, kind = skin
-    p = Pic(128, 128)
+    p = Pic(128, 128, k=4)
     phone_outline(p, lambda x, y: pattern(kind, base, accent, x - 32, y) + (255,), screen=False)
     p.rect(44, 20, 84, 108, (255, 255, 255, 60), 6)
-    return p
+    return p.flat()
 
 
 def star_phone_icon(name):
-    p = Pic(128, 128)
-    phone_outline(p, lambda x, y: (90, 100, 130, 255))
+    p = Pic(128, 128, k=4)
+    phone_outline(p, lambda x, y: (43, 47, 74, 255))
     gold, pink, red = (255, 210, 63, 255), (255, 150, 200, 255), (230, 57, 70, 255)
     if name == "Crown":
         p.poly([(38, 40), (46, 14), (56, 32), (64, 8), (72, 32), (82, 14), (90, 40)], gold)
@@ -182,7 +213,7 @@ def star_phone_icon(name):
         p.poly([(64, 22), (40, 8), (40, 36)], (155, 93, 229, 255))
         p.poly([(64, 22), (88, 8), (88, 36)], (155, 93, 229, 255))
         p.circle(64, 22, 6, (255, 255, 255, 255))
-    return p
+    return p.flat()
 
 
 def hex_rgb(h):
@@ -190,14 +221,14 @@ def hex_rgb(h):
 
 
 def charger_icon(plug, wire):
-    p = Pic(128, 128)
+    p = Pic(128, 128, k=4)
     for y in range(70, 124):  # the wire curling down
         x = 64 + int(18 * math.sin((y - 70) / 9))
         p.circle(x, y, 6, wire + (255,))
     p.rect(34, 24, 94, 74, plug + (255,), 12)
-    p.rect(52, 6, 76, 26, (255, 210, 63, 255), 3)
+    p.rect(50, 6, 78, 26, (232, 236, 245, 255), 4)
     p.rect(42, 32, 86, 40, (255, 255, 255, 70), 4)
-    return p
+    return p.flat()
 
 
 # ---------------------------------------------------------------- models
@@ -232,11 +263,16 @@ STAR_PHONE_PARTS = {
 }
 
 
+def plug_parts(color, glow=None):
+    """The levels' charger plug: a rounded body in the skin's colour and a silver connector."""
+    body = box("Plug", [0, 0, 0], [1, 1, 1], color, mesh="meshes/charger_plug.obj", glow=glow)
+    pin = box("Pin", [0, 0, -0.36], [1, 1, 1], "#E8ECF5", mesh="meshes/charger_tip.obj", glow="#303030")
+    return [body, pin]
+
+
 def plug_model(name, color, glow=None, extra=()):
-    """A charger plug like the default one: body and pin, plus the skin's decorations."""
-    parts = [box("Body", [0, 0, 0], [0.9, 0.5, 0.5], color, mesh="roundedbox", glow=glow),
-             box("Pin", [0, 0, -0.4], [0.2, 0.2, 0.3], "#FFD23F")]
-    return {"root": {"name": name, "active": False, "children": parts + list(extra)}}
+    """A charger plug like the default one, plus the skin's decorations."""
+    return {"root": {"name": name, "active": False, "children": plug_parts(color, glow) + list(extra)}}
 
 
 def star_plug(i, skin):
@@ -263,9 +299,25 @@ def wire_material(color, glow):
 
 
 # ---------------------------------------------------------------- screens
+# Colours and sizes follow docs/art-direction.md: White cards on a Sky shade, Ink text, Mint for
+# the main action, Grape for the shop's accents and secondary actions; a grid of 8, gaps of 24.
 
-FONT_WHITE, GOLD, GREEN, GREY = "#FFFFFF", "#FFD23F", "#4CD964", "#6B7280"
-CARD, STAGE, TILE, TILE_LOCKED = "#1E2A4A", "#2E3F6B", "#3A4F80", "#151D33"
+WHITE, INK, SKY, SKY_DEEP, CREAM = "#FFFFFF", "#26305C", "#5DB8F5", "#3C8FE0", "#FFF3DC"
+MINT, GRAPE, SUN = "#2ED3A0", "#8C6CFF", "#FFC531"
+SHADE = "#3C8FE0F0"  # Sky deep over the level behind a screen
+DIMMED = "#A7ABC4"  # Ink faded into White: a control that cannot act yet
+LOCKED_TILE, LOCKED_MARK, EARNED_TILE = "#EDE3CF", "#26305C4D", "#FFF3DC"
+CHOSEN_TILE = "#DDF7EC"  # Mint faded into White
+
+UI = "textures/ui/"
+PANEL = {"sprite": UI + "panel.png", "sliceBorder": [56, 56, 56, 56], "sliceScale": 1}
+PILL = {"sprite": UI + "button.png", "sliceBorder": [60, 60, 60, 60], "sliceScale": 0.7}
+SLOT_LOOK = {"sprite": UI + "tile.png", "sliceBorder": [40, 40, 40, 40], "sliceScale": 1}
+RING = {"sprite": UI + "ring.png", "sliceBorder": [40, 40, 40, 40], "sliceScale": 1}
+WELL = {"sprite": UI + "slot.png", "sliceBorder": [30, 30, 30, 30], "sliceScale": 1.4}
+
+SLOT, GAP = 168, 24  # shop slots and the gap between them
+CARD_W, CARD_H = 984, 1760  # a shop card at 9:16; shorter screens scale it down to fit
 
 
 def rt(size, pos=(0, 0), stretch=False):
@@ -274,17 +326,25 @@ def rt(size, pos=(0, 0), stretch=False):
     return {"type": "RectTransform", "sizeDelta": list(size), "anchoredPosition": list(pos)}
 
 
-def image(color, sprite=None, preserve=False):
+def image(color, sprite=None, preserve=False, look=None, touch=True):
+    """An Image; `look` adds a nine-slice sprite (PANEL, PILL, ...), `touch` False lets presses through."""
     c = {"type": "Image", "color": color}
     if sprite:
         c["sprite"] = sprite
+    if look:
+        c.update(look)
     if preserve:
         c["preserveAspect"] = True
+    if not touch:
+        c["raycastTarget"] = False
     return c
 
 
-def text(t, size, color=FONT_WHITE):
-    return {"type": "Text", "text": t, "fontSize": size, "color": color}
+def text(t, size, color=WHITE, touch=True):
+    c = {"type": "Text", "text": t, "fontSize": size, "color": color}
+    if not touch:
+        c["raycastTarget"] = False
+    return c
 
 
 def button(*bindings):
@@ -292,11 +352,13 @@ def button(*bindings):
     return {"type": "Button", "onClick": list(bindings)}, {"type": "MyButtonClick"}
 
 
-def shared(name, size, pos, color, caption, font, bindings, sprite=None, children=(), active=True):
-    """The game's shared button, placed with overrides."""
+def shared(name, size, pos, color, caption, font, bindings, sprite=None, children=(), active=True, look=None):
+    """The game's shared button, placed with overrides (a plain sprite, or a nine-slice look)."""
     picture = {"color": color}
     if sprite:
         picture["sprite"] = sprite
+    if look:
+        picture.update(look)
     o = {"template": "prefabs/Button.json", "name": name, "overrides": [
         {"path": ".", "component": "RectTransform", "fields": {"sizeDelta": list(size), "anchoredPosition": list(pos)}},
         {"path": ".", "component": "Image", "fields": picture},
@@ -327,38 +389,68 @@ def node(name, *components, children=(), active=True):
     return o
 
 
-def label(name, t, size, pos, color=FONT_WHITE, width=900, height=None):
+def label(name, t, size, pos, color=WHITE, width=900, height=None):
     return node(name, rt((width, height or size + 30), pos), text(t, size, color))
 
 
+def icon(name, picture, size, pos=(0, 0), color=WHITE):
+    return node(name, rt((size, size), pos), image(color, UI + picture, True, touch=False))
+
+
+def close_button(bindings, pos):
+    """A round Ink button with a white cross, sitting on a card's corner."""
+    return shared("Close", (128, 128), pos, INK, "", 40, bindings, look=PILL, children=[icon("Cross", "close.png", 64)])
+
+
+def pop():
+    return {"type": "UiPop", "kind": "Pop"}
+
+
 def item(name, pos, picture, item_type, path, star, unlocked, preview):
-    """A shop item: its six (or five) looks by child position, a press that chooses it."""
+    """A shop slot: its six (or five) looks by child position, a press that chooses it. The slot
+    itself is the earned face (cream); locked is a padlock, chosen a Mint frame with a tick."""
+    tile = SLOT - 8
     looks = [
-        node("Locked", rt((150, 150)), image(TILE_LOCKED), children=[label("Mark", "?", 64, (0, 0), "#3A4A6B", 150)]),
-        node("Unlocked", rt((150, 150)), image(TILE), active=False),
-        node("Chosen", rt((164, 164)), image(GREEN), active=False,
-             children=[node("Inner", rt((144, 144)), image(TILE))]),
-        node("Picture", rt((126, 126)), image("#FFFFFF", picture, True), active=False),
-        node("Unchosen", rt((150, 8), (0, -71)), image("#00000040"), active=False),
+        node("Locked", rt((tile, tile)), image(LOCKED_TILE, look=SLOT_LOOK, touch=False),
+             children=[icon("Padlock", "lock.png", 72, (0, 0), LOCKED_MARK)]),
+        node("Unlocked", rt((tile, tile)), image(WHITE, look=SLOT_LOOK, touch=False), active=False),
+        node("Chosen", rt((SLOT + 16, SLOT + 16)), image(MINT, look=RING, touch=False), active=False, children=[
+            node("Fill", rt((tile - 16, tile - 16)), image(CHOSEN_TILE, look=WELL, touch=False)),
+            node("Tick", rt((56, 56), (SLOT / 2 - 4, SLOT / 2 - 4)), image(MINT, "textures/circle.png", touch=False),
+                 children=[icon("Mark", "check.png", 40)])]),
+        node("Picture", rt((tile - 24, tile - 24)), image(WHITE, picture, True, touch=False), active=False),
+        node("Unchosen", rt((tile, tile)), active=False),
     ]
     if star:
-        looks.append(node("Earned", rt((80, 44), (44, -54)), image("#E63946"), active=False,
-                          children=[label("Text", "AD", 30, (0, 0), FONT_WHITE, 80)]))
+        looks.append(node("Earned", rt((112, 48), (0, -SLOT / 2 + 8)), image(GRAPE, look=WELL | {"sliceScale": 0.8},
+                                                                               touch=False), active=False,
+                          children=[icon("Video", "video.png", 36, (-24, 0)),
+                                    label("Text", "AD", 28, (20, 0), WHITE, 56)]))
     fields = {"type": item_type, "isUnlocked": unlocked, "sO": preview}
     if star:
         fields["ps" if "Phone" in item_type else "cs"] = "."
-    return {"name": name, "components": [rt((150, 150), pos), image("#00000001"), fields,
+    return {"name": name, "components": [rt((SLOT, SLOT), pos), image(EARNED_TILE, look=SLOT_LOOK), fields,
                                          *button(bind(path, "Selectitem", item_type))],
             "children": looks}
 
 
 def grid(count, columns, top, cell=170):
+    """Cell centres, rows centred, the first row's centre at `top`."""
     rows = []
     for k in range(count):
         c, r = k % columns, k // columns
         n = min(columns, count - r * columns)
         rows.append(((c - (n - 1) / 2) * cell, top - r * cell))
     return rows
+
+
+def section(name, caption, y, picture):
+    """A section's heading: a small icon just left of its caption, the pair about centred (the
+    caption's width is estimated; it is drawn from its left edge, so the icon never overlaps)."""
+    left = -(48 + 16 + len(caption) * 27) / 2
+    return node(name, rt((900, 56), (0, y)), children=[
+        icon("Icon", picture, 48, (left + 24, 0), GRAPE if picture != "coin.png" else WHITE),
+        node("Text", rt((820, 76), (left + 64 + 410, 0)), dict(text(caption, 44, GRAPE), alignment="MiddleLeft"))])
 
 
 def shop_screen(kind):
@@ -371,37 +463,59 @@ def shop_screen(kind):
     hot_pics = [f"{pics}{'phone' if phone else 'charger'}_hot_{k}.png" for k in range(hot_count)]
     star_pics = [f"{pics}{'phone' if phone else 'charger'}_star_{k}.png" for k in range(star_count)]
     preview = "Panel/Rig/Turntable/Preview"
+    grid_h = 2 * SLOT + GAP
+    # Top to bottom from the card's top edge: margin, title, stage, two sections, the buttons.
+    top = CARD_H / 2
+    title_y = top - 48 - 56
+    stage_h = 424
+    stage_y = title_y - 56 - GAP - stage_h / 2
+    hot_label_y = stage_y - stage_h / 2 - GAP - 28
+    hot_top = hot_label_y - 28 - GAP
+    star_label_y = hot_top - grid_h - GAP - 28
+    star_top = star_label_y - 28 - GAP
+    buttons_y = -top + 48 + 72
     hot_items = [item(f"{prefix}Hot{k}", p, hot_pics[k], hot_type, f"Panel/Card/Hot/{prefix}Hot{k}", False, k == 0,
                       preview)
-                 for k, p in enumerate(grid(hot_count, 4 if phone else 3, 0))]
+                 for k, p in enumerate(grid(hot_count, 4 if phone else 3, grid_h / 2 - SLOT / 2, SLOT + GAP))]
     star_items = [item(f"{prefix}Star{k}", p, star_pics[k], star_type, f"Panel/Card/Star/{prefix}Star{k}", True, False,
                        preview)
-                  for k, p in enumerate(grid(star_count, 3, 0))]
-    card = node("Card", rt((1000, 1700), (0, -40)), image(CARD), children=[
-        label("Title", "PHONE SKINS" if phone else "CHARGER SKINS", 72, (0, 770), GOLD),
-        shared("Close", (110, 110), (420, 770), "#E63946", "X", 56, [bind("Panel", "SetActive", "Object", False)],
-               "textures/circle.png"),
-        node("Stage", rt((920, 360), (0, 530)), image(STAGE), {"type": "UiViewport", "camera": "Panel/Rig/Camera"},
-             children=[node("Floor", rt((520, 30), (0, -150)), image("#24335A"))]),
-        label("HotLabel", "BUY WITH COINS", 44, (0, 300), FONT_WHITE),
-        {"name": "Hot", "components": [rt((1000, 340), (0, 175))], "children": hot_items},
-        label("StarLabel", "WATCH TO UNLOCK" if phone else "WIN FROM THE CHEST", 44, (0, -120), FONT_WHITE),
-        {"name": "Star", "components": [rt((1000, 340), (0, -250))], "children": star_items},
-        node("HotButtons", rt((460, 140), (-230, -660)), children=[
-            shared("Grey", (440, 130), (0, 0), GREY, "", 60, [bind(".", "BuyItem", "SkinShop")]),
-            shared("Attention", (440, 130), (0, 0), GREEN, "", 60, [bind(".", "BuyItem", "SkinShop")], active=False),
-            node("Coin", rt((56, 56), (-120, 0)), dict(image(GOLD, "textures/circle.png"), raycastTarget=False)),
-            node("Price", rt((260, 100), (40, 0)), dict(text("2500", 60), raycastTarget=False)),
+                  for k, p in enumerate(grid(star_count, 3, grid_h / 2 - SLOT / 2, SLOT + GAP))]
+    half = (CARD_W - 48 - GAP) / 2  # two buttons side by side inside the card's margins
+    card = node("Card", rt((CARD_W, CARD_H)), image(WHITE, look=PANEL), {"type": "UiFit", "margin": 24}, pop(), children=[
+        label("Title", "PHONE SKINS" if phone else "CHARGER SKINS", 88, (0, title_y), INK, 760),
+        node("Stage", rt((CARD_W - 96, stage_h), (0, stage_y)), image(SKY, look=WELL),
+             {"type": "UiViewport", "camera": "Panel/Rig/Camera"}, children=[
+                 node("Rays", rt((stage_h * 1.6, stage_h * 1.6)), image("#FFFFFF59", UI + "rays.png", touch=False)),
+                 node("Pedestal", rt((360, 72), (0, -stage_h / 2 + 96)),
+                      image("#26305C33", "textures/circle.png", touch=False))]),
+        section("HotLabel", "BUY WITH COINS", hot_label_y, "coin.png"),
+        {"name": "Hot", "components": [rt((CARD_W, grid_h), (0, hot_top - grid_h / 2))], "children": hot_items},
+        section("StarLabel", "WATCH TO UNLOCK" if phone else "WIN FROM THE CHEST", star_label_y,
+                "video.png" if phone else "key.png"),
+        {"name": "Star", "components": [rt((CARD_W, grid_h), (0, star_top - grid_h / 2))], "children": star_items},
+        node("HotButtons", rt((half, 144), (-(half + GAP) / 2, buttons_y)), children=[
+            shared("Grey", (half, 144), (0, 0), DIMMED, "", 64, [bind(".", "BuyItem", "SkinShop")], look=PILL),
+            shared("Attention", (half, 144), (0, 0), MINT, "", 64, [bind(".", "BuyItem", "SkinShop")], active=False,
+                   look=PILL),
+            icon("Coin", "coin.png", 72, (-half / 2 + 80, 6)),
+            node("Price", rt((half - 160, 100), (48, 6)), text("2500", 64, touch=False)),
         ]),
-        shared("CoinVideo", (420, 130), (250, -660), "#3A86FF", "+5000 AD", 52, [bind(".", "WatchCoin", "SkinShop")]),
+        shared("CoinVideo", (half, 144), ((half + GAP) / 2, buttons_y), GRAPE, "", 64,
+               [bind(".", "WatchCoin", "SkinShop")], look=PILL, children=[
+                   icon("Video", "video.png", 72, (-half / 2 + 80, 6)),
+                   node("Amount", rt((half - 200, 100), (24, 6)), text("+5000", 64, touch=False)),
+                   icon("Coin", "coin.png", 56, (half / 2 - 64, 6))]),
+        close_button([bind("Panel", "SetActive", "Object", False)], (CARD_W / 2 - 40, top - 40)),
     ])
-    rig = {"name": "Rig", "position": [0, 60000, 0], "children": [
-        {"name": "Camera", "position": [0, 0.1 if phone else 0.0, -4.4],
+    # Far from the board, tipped towards the sun so that the side the camera sees is lit.
+    rig = {"name": "Rig", "position": [0, 60000, 0], "rotation": [50, 0, 0], "children": [
+        {"name": "Camera", "position": [0, 0.05, -3.6],
          "components": [{"type": "Camera", "fieldOfView": 30, "overUi": True, "clearFlags": "Depth", "depth": 5}]},
         {"name": "Turntable", "components": [{"type": "Animator", "controller": "anim/turntable.controller.json"}],
          "children": [preview_model(phone)]},
     ]}
-    panel = node("Panel", rt((0, 0), stretch=True), image("#0B1020D9"), children=[card, rig], active=False)
+    panel = node("Panel", rt((0, 0), stretch=True), image(SHADE, UI + "backdrop.png"), children=[card, rig],
+                 active=False)
     manager = {"type": "phoneShopManager" if phone else "chargeShopManager",
                "hotContainer": "Panel/Card/Hot", "starContainer": "Panel/Card/Star",
                "buyValueText": "Panel/Card/HotButtons/Price", "hotButtons": "Panel/Card/HotButtons",
@@ -416,15 +530,20 @@ def shop_screen(kind):
 
 
 def phone_model(with_stars):
-    """The phone as the levels show it: body, screen, case (which wears the hot skin), star models."""
+    """The phone as the levels show it: body, camera bump, screen, case (which wears the hot skin)
+    and the star models."""
+    def mesh(name, obj, color, pos=None, **material):
+        o = {"name": name, "components": [{"type": "MeshRenderer", "mesh": f"meshes/{obj}.obj",
+                                           "material": {"color": color, **material}}]}
+        if pos:
+            o["position"] = pos
+        return o
+
     children = [
-        box("Body", [0, 0, 0], [0.6, 1.2, 0.1], "#2B2D42", mesh="roundedbox"),
-        {"name": "Screen", "position": [0, 0.03, -0.056], "scale": [0.5, 1.0, 0.01],
-         "components": [{"type": "MeshRenderer", "mesh": "box",
-                         "material": {"color": "#FFFFFF", "lit": False, "mainTexture": "textures/screen_idle.png"}}]},
-        {"name": "Case", "position": [0, 0, 0.01], "scale": [0.7, 1.3, 0.1],
-         "components": [{"type": "MeshRenderer", "mesh": "roundedbox",
-                         "material": {"color": "#FFFFFF", "mainTexture": "textures/skins/phone_hot_0.png"}}]},
+        mesh("Body", "phone_body", "#2B2F4A"),
+        mesh("CameraBump", "phone_camera", "#3A3F5E"),
+        mesh("Screen", "phone_screen", "#FFFFFF", [0, 0, -0.052], lit=False, mainTexture="textures/screen_idle.png"),
+        mesh("Case", "phone_case", "#FFFFFF", [0, 0, 0.012], mainTexture="textures/skins/phone_hot_0.png"),
     ]
     if with_stars:
         children.append({"name": "Stars", "children": [
@@ -438,9 +557,7 @@ STAR_WIRE_MATS = [f"materials/skins/wire_star_{k}.json" for k in range(len(STAR_
 
 
 def charger_children():
-    plugs = [{"name": "Default", "children": [
-        box("Plug", [0, 0, 0], [0.9, 0.5, 0.5], "#2EC4B6", mesh="roundedbox", glow="#0B3D3A"),
-        box("Pin", [0, 0, -0.4], [0.2, 0.2, 0.3], "#FFD23F")]}]
+    plugs = [{"name": "Default", "children": plug_parts("#2ED3A0")}]
     plugs += [{"template": f"prefabs/skins/StarPlug{k}.json", "name": f"Star{k}"} for k in range(len(STAR_PLUGS))]
     return [{"name": "Plugs", "children": plugs},
             {"name": "Wire", "position": [0, 0, 0.85], "rotation": [90, 0, 0], "scale": [0.16, 0.6, 0.16],
@@ -459,45 +576,58 @@ def preview_model(phone):
 
 
 SWITCH_OPS = {"Sound": ("SoundOn", "SoundOff"), "Music": ("BgOn", "BgOff"), "Vibration": ("HapticOn", "HapticOff")}
+SETTINGS_W, SETTINGS_H = 888, 1200
 
 
 def switch(name, y, caption):
     on, off = SWITCH_OPS[name]
-    return node(name, rt((760, 130), (0, y)), image("#00000001"),
+
+    def face(name, color, knob_x, caption, caption_x, active):
+        return node(name, rt((208, 96), (232, 0)), image(color, look=PILL | {"sliceScale": 0.78}, touch=False),
+                    active=active, children=[
+                        node("Knob", rt((72, 72), (knob_x, 4)), image(WHITE, "textures/circle.png", touch=False)),
+                        label("Text", caption, 36, (caption_x, 4), WHITE, 100)])
+
+    return node(name, rt((744, 120), (0, y)), image("#00000001"),
                 *button(bind(f"Popup/Switches/{name}", "Switch", "Toggle")),
                 {"type": "Toggle", "onLook": f"Popup/Switches/{name}/On", "offLook": f"Popup/Switches/{name}/Off",
                  "onSwitchOn": [bind(".", on, "settings")], "onSwitchOff": [bind(".", off, "settings")]},
                 children=[
-                    label("Caption", caption, 52, (-170, 0), FONT_WHITE, 420),
-                    node("On", rt((200, 96), (250, 0)), image(GREEN), children=[
-                        node("Knob", rt((80, 80), (52, 0)), image("#FFFFFF", "textures/circle.png")),
-                        label("Text", "ON", 36, (-40, 0), FONT_WHITE, 100)]),
-                    node("Off", rt((200, 96), (250, 0)), image(GREY), active=False, children=[
-                        node("Knob", rt((80, 80), (-52, 0)), image("#FFFFFF", "textures/circle.png")),
-                        label("Text", "OFF", 36, (40, 0), FONT_WHITE, 100)]),
+                    node("Caption", rt((440, 84), (-140, 0)), dict(text(caption, 56, INK, touch=False), alignment="MiddleLeft")),
+                    face("On", MINT, 52, "ON", -44, True),
+                    face("Off", DIMMED, -52, "OFF", 40, False),
                 ])
 
 
 def settings_popup():
     def link(name, caption, y, op):
-        return shared(name, (640, 110), (0, y), "#3A86FF", caption, 44, [bind(".", op, "settings")])
+        return shared(name, (640, 104), (0, y), GRAPE, caption, 48, [bind(".", op, "settings")], look=PILL)
 
     def group(name, privacy):
-        links = [link("Terms", "TERMS OF USE", -150, "TermsOfUseButtonClick"),
-                 link("Policy", "PRIVACY POLICY", -280, "PrivacyPolicyButtonClick"),
-                 link("RateUs", "RATE US", -410, "RateUsButtonClick")]
+        links = [link("Terms", "TERMS OF USE", -96, "TermsOfUseButtonClick"),
+                 link("Policy", "PRIVACY POLICY", -224, "PrivacyPolicyButtonClick"),
+                 link("RateUs", "RATE US", -352, "RateUsButtonClick")]
         if privacy:
-            links.append(link("Privacy", "PRIVACY SETTINGS", -540, "PrivacySettingsButtonClick"))
+            links.append(link("Privacy", "PRIVACY SETTINGS", -480, "PrivacySettingsButtonClick"))
         return node(name, rt((0, 0), stretch=True), children=links, active=False)
 
     close = [bind("Popup", "SetActive", "Object", False), bind("Popup/GroupA", "SetActive", "Object", False),
              bind("Popup/GroupB", "SetActive", "Object", False)]
-    popup = node("Popup", rt((0, 0), stretch=True), image("#0B1020D9"), active=False, children=[
-        node("Back", rt((880, 1240), (0, 40)), image(CARD)),
-        label("Title", "SETTINGS", 80, (0, 560), GOLD),
-        shared("Close", (110, 110), (370, 560), "#E63946", "X", 56, close, "textures/circle.png"),
+    top = SETTINGS_H / 2
+    # The whole popup pops (its close button is a placed template, which takes no pop of its own);
+    # the shade is three screens large, so that it covers the screen at any size while it grows.
+    shade = node("Shade", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [2160, 4800]},
+                 image(SHADE, UI + "backdrop.png", touch=False))
+    popup = node("Popup", rt((0, 0), stretch=True), image("#00000001"), pop(), active=False, children=[
+        shade,
+        node("Back", rt((SETTINGS_W, SETTINGS_H)), image(WHITE, look=PANEL)),
+        node("TitleIcon", rt((88, 88), (-268, top - 104)), image(GRAPE, UI + "settings.png", True, touch=False)),
+        label("Title", "SETTINGS", 96, (48, top - 104), INK, 600),
+        close_button(close, (SETTINGS_W / 2 - 40, top - 40)),
+        node("Rule", rt((SETTINGS_W - 144, 8), (0, -8)), image("#26305C1A", look=WELL | {"sliceScale": 0.12},
+                                                                touch=False)),
         node("Switches", rt((0, 0), stretch=True), children=[
-            switch("Sound", 360, "SOUND"), switch("Music", 210, "MUSIC"), switch("Vibration", 60, "VIBRATION")]),
+            switch("Sound", 336, "SOUND"), switch("Music", 208, "MUSIC"), switch("Vibration", 80, "VIBRATION")]),
         group("GroupA", False), group("GroupB", True),
     ])
     comp = {"type": "settings", "groupA": "Popup/GroupA", "groupB": "Popup/GroupB",
@@ -506,43 +636,42 @@ def settings_popup():
     return {"root": {"name": "SettingsPopup", "components": [rt((0, 0), stretch=True), comp], "children": [popup]}}
 
 
+def hud_button(name, x, color, icon_name, active=True):
+    """A round HUD control with a white icon, in the shared button's pill look."""
+    return shared(name, (128, 128), (x, 0), color, "", 34, [], look=PILL | {"sliceScale": 0.8},
+                  children=[icon("Icon", icon_name, 80, (0, 4))], active=active)
+
+
+def hud_row(name, children):
+    row = dict(rt((1080, 130), (0, -320)), anchorMin=[0.5, 1], anchorMax=[0.5, 1])  # kept below the HUD's top
+    return {"root": {"name": name, "components": [row], "children": children}}
+
+
 def shop_buttons():
     """The HUD's controls that open the screens (the level canvas binds them to its screens)."""
-    def hud(name, x, color, icon):
-        return shared(name, (128, 128), (x, 0), color, "", 34, [], "textures/circle.png",
-                      children=[node("Icon", rt((84, 84)), dict(image("#FFFFFF", f"textures/ui/{icon}.png", True),
-                                                                raycastTarget=False))])
-    return {"root": {"name": "ShopButtons", "components": [rt((1080, 130), (0, 640))], "children": [
-        hud("SettingsButton", -450, "#3A4F80", "icon_settings"), hud("PhoneShopButton", 300, "#FF8C42", "icon_phone"),
-        hud("ChargerShopButton", 450, "#2EC4B6", "icon_plug")]}}
+    return hud_row("ShopButtons", [hud_button("SettingsButton", -448, "#26305C59", "settings.png"),
+                                   hud_button("PhoneShopButton", 296, GRAPE, "icon_phone.png"),
+                                   hud_button("ChargerShopButton", 448, GRAPE, "icon_plug.png")])
+
+
+def shield_shop_buttons():
+    """The shop controls that a remote A/B group moves beside the settings (shown by the tester)."""
+    return hud_row("ShieldShopButtons", [hud_button("PhoneShopButton", -296, GRAPE, "icon_phone.png", False),
+                                         hud_button("ChargerShopButton", -144, GRAPE, "icon_plug.png", False)])
 
 
 def ui_icons():
     white = (255, 255, 255, 255)
-    gear = Pic(128, 128)
-    for k in range(8):
-        a = k * math.pi / 4
-        cx, cy = 64 + 40 * math.cos(a), 64 + 40 * math.sin(a)
-        gear.circle(cx, cy, 13, white)
-    gear.circle(64, 64, 40, white)
-    gear.circle(64, 64, 16, (0, 0, 0, 0))
-    for y in range(128):  # punch the hole through
-        for x in range(128):
-            if (x - 64) ** 2 + (y - 64) ** 2 <= 256:
-                gear.px[y * 128 + x] = [0, 0, 0, 0]
-    phone = Pic(128, 128)
+    phone = Pic(128, 128, k=4)
     phone.rect(36, 8, 92, 120, white, 12)
-    phone.rect(44, 20, 84, 104, (0, 0, 0, 0), 4)
-    for y in range(20, 104):
-        for x in range(44, 84):
-            phone.px[y * 128 + x] = [0, 0, 0, 0]
+    phone.fill(44, 20, 84, 104, lambda x, y: None, 4)  # the screen, cut out
     phone.circle(64, 112, 4, white)
-    plug = Pic(128, 128)
+    plug = Pic(128, 128, k=4)
     plug.rect(30, 40, 98, 96, white, 12)
     plug.rect(44, 10, 56, 42, white, 2)
     plug.rect(72, 10, 84, 42, white, 2)
     plug.rect(58, 94, 70, 124, white)
-    return {"icon_settings": gear, "icon_phone": phone, "icon_plug": plug}
+    return {"icon_phone": phone.flat(), "icon_plug": plug.flat()}
 
 
 # ---------------------------------------------------------------- write
@@ -565,7 +694,7 @@ def main():
                    {"root": {"name": name, "active": False, "children": STAR_PHONE_PARTS[name]}})
     for k, (name, color, glow) in enumerate(HOT_WIRES):
         write_json(f"materials/skins/wire_hot_{k}.json", wire_material(color, glow))
-        charger_icon(hex_rgb("#2EC4B6"), hex_rgb(color)).save(ROOT / f"textures/skins/icon_charger_hot_{k}.png")
+        charger_icon(hex_rgb("#2ED3A0"), hex_rgb(color)).save(ROOT / f"textures/skins/icon_charger_hot_{k}.png")
     for k, skin in enumerate(STAR_PLUGS):
         name, plug, wire, glow = skin
         write_json(f"materials/skins/wire_star_{k}.json", wire_material(wire, glow))
@@ -575,6 +704,7 @@ def main():
     write_json("prefabs/ChargerShop.json", shop_screen("charger"))
     write_json("prefabs/SettingsPopup.json", settings_popup())
     write_json("prefabs/ShopButtons.json", shop_buttons())
+    write_json("prefabs/ShieldShopButtons.json", shield_shop_buttons())
     for name, pic in ui_icons().items():
         pic.save(ROOT / f"textures/ui/{name}.png")
     for shop in ("PhoneShop", "ChargerShop"):

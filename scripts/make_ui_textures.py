@@ -2,7 +2,7 @@
 """Draws the interface's sprites and the board's tiles into assets/textures/ (plain Python).
 
 Shapes are signed distance functions, antialiased over one pixel. Sprites that the interface
-tints (panel, button, slot and most icons) are drawn white, so an Image's colour picks their
+tints (panel, button, slot, tile, ring, rays and most icons) are drawn white, so an Image's colour picks their
 colour; the coin keeps its own gold. Building and testing never run this: the PNGs are
 committed. Run again after changing a shape:  scripts/make_ui_textures.py
 """
@@ -192,6 +192,56 @@ def tri_sdf(x, y, a, b, c):
     return -d if inside else d
 
 
+def tile():
+    # A chunky toy tile for shop slots: a rounded face on a darker lip (the tint colours both),
+    # with a soft shadow below; nine-slice border 40 on every side.
+    S = 112
+
+    def shade(x, y):
+        px = over((0, 0, 0, 0), INK, 0.18 * max(0.0, min(1.0, 1 - (rrect(x, y, S / 2, S / 2 + 6, S / 2 - 8, S / 2 - 10, 30) + 4) / 8)))
+        px = over(px, (214, 214, 226), cov(rrect(x, y, S / 2, S / 2 + 2, S / 2 - 8, S / 2 - 10, 30)))
+        return over(px, (255, 255, 255), cov(rrect(x, y, S / 2, S / 2 - 3, S / 2 - 8, S / 2 - 11, 30)))
+
+    write_png(ROOT / "ui" / "tile.png", S, S, image(S, S, shade))
+
+
+def ring():
+    # A rounded outline that frames the chosen shop slot; nine-slice border 40 on every side.
+    S = 112
+    write_png(ROOT / "ui" / "ring.png", S, S,
+              image(S, S, lambda x, y: (1, 1, 1, cov(abs(rrect(x, y, S / 2, S / 2, S / 2 - 8, S / 2 - 8, 34)) - 5))))
+
+
+def rays():
+    # Soft sun rays fading out from the centre, behind a shop's preview (tinted by the Image).
+    S = 256
+
+    def shade(x, y):
+        dx, dy = x - S / 2, y - S / 2
+        r = math.hypot(dx, dy) / (S / 2)
+        beam = 0.5 + 0.5 * math.cos(12 * math.atan2(dy, dx))
+        fade = max(0.0, 1 - r) ** 1.5
+        return (1, 1, 1, max(0.0, min(1.0, (0.35 + 0.65 * beam) * fade)))
+
+    write_png(ROOT / "ui" / "rays.png", S, S, image(S, S, shade))
+
+
+def lock_shape(x, y):
+    shackle = max(abs(circle(x, y, 64, 50, 23)) - 8, y - 50)
+    legs = min(seg(x, y, 41, 50, 41, 70, 8), seg(x, y, 87, 50, 87, 70, 8))
+    body = rrect(x, y, 64, 86, 40, 30, 12)
+    hole = min(circle(x, y, 64, 80, 8), seg(x, y, 64, 80, 64, 96, 4))
+    return cov(min(min(shackle, legs), max(body, -hole)))
+
+
+def close_shape(x, y):
+    return cov(min(seg(x, y, 38, 38, 90, 90, 11), seg(x, y, 90, 38, 38, 90, 11)))
+
+
+def check_shape(x, y):
+    return cov(min(seg(x, y, 30, 68, 54, 92, 12), seg(x, y, 54, 92, 100, 40, 12)))
+
+
 def board_tiles():
     # Cream tiles with soft grooves; repeats across the board's floor.
     S = 128
@@ -227,5 +277,11 @@ if __name__ == "__main__":
     icon("shop", shop_shape)
     icon("video", video_shape)
     icon("retry", retry_shape)
+    icon("lock", lock_shape)
+    icon("close", close_shape)
+    icon("check", check_shape)
+    tile()
+    ring()
+    rays()
     board_tiles()
     vignette()

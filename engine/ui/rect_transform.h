@@ -30,6 +30,8 @@ class RectTransform : public Component {
   bool ContainsScreenPoint(Vec2 screen);
   void SetSizeWithCurrentAnchors(RectAxis axis, float size);
   Canvas* canvas() const;
+  // The parent's rectangle size (the canvas's for a top element), in the parent's units.
+  Vec2 ParentSize() const;
 
   // Writes the anchored position into the transform (after taking over any move made to the
   // transform since the last time). Parents first.
@@ -44,7 +46,6 @@ class RectTransform : public Component {
   void OnLive() override { Sync(); }
 
  private:
-  Vec2 ParentSize() const;
   Vec2 ParentPivot() const;
   Vec2 AnchorReference() const;  // in the parent's space
   Vec2 anchored_{0, 0};

@@ -1,6 +1,7 @@
 // What a player sees of a shipped level on screens of three shapes: the HUD's level text at the
 // top and readable, the phone and the charger on screen in their own colours, the whole board
-// below the HUD, and a picture that is neither blank nor one flat colour.
+// below the HUD, and a picture that is neither blank nor one flat colour. Then the phone shop
+// opened over it: the whole card on screen, its price and its close button drawn and readable.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,11 +39,13 @@ struct Screen {
   const char* name;
   int width, height;  // small enough for any virtual screen; the shapes are what matter
 };
+const Screen kScreens[] = {{"9:16", 540, 960}, {"9:19.5", 432, 936}, {"3:4", 720, 960}};
+
+bool Inside(Rect r, const Pixels& p) { return r.x >= 0 && r.y >= 0 && r.max().x <= p.w && r.max().y <= p.h; }
 
 TEST(LevelLook, PhoneChargerBoardAndHudAreWhereAPlayerLooksOnEveryScreenShape) {
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  const Screen screens[] = {{"9:16", 540, 960}, {"9:19.5", 432, 936}, {"3:4", 720, 960}};
-  for (const Screen& s : screens) {
+  for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
     TestWorld w;
     ASSERT_TRUE(w.OpenSceneFile("scenes/Level1.json"));
@@ -98,6 +101,40 @@ TEST(LevelLook, PhoneChargerBoardAndHudAreWhereAPlayerLooksOnEveryScreenShape) {
     if (const char* out = std::getenv("AMPERE_LOOK_PNG"))
       WritePng(std::string(out) + "-" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png",
                p.w, p.h, p.px);
+  }
+}
+
+TEST(LevelLook, TheShopCardWithItsPriceAndCloseButtonIsWholeOnEveryScreenShape) {
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.name);
+    TestWorld w;
+    ASSERT_TRUE(w.OpenSceneFile("scenes/Level1.json"));
+    std::string error;
+    auto window = Window::Open({s.width, s.height, "shop look", true, false}, &error);
+    ASSERT_NE(window, nullptr) << error;
+    window->PollEvents(w.world());
+    w.StepSeconds(0.5);
+    ASSERT_TRUE(w.PlayScript("click Canvas/HUD/ShopButtons/PhoneShopButton\n", 1)) << "the shop opens";
+    window->Render(w.world());
+    Pixels p{window->drawableWidth(), window->drawableHeight(), {}};
+    p.px = GlRenderer::ReadPixels(p.w, p.h);
+
+    const std::string card = "Canvas/PhoneShop/Panel/Card";
+    EXPECT_TRUE(Inside(w.Get<RectTransform>(card)->screenRect(), p)) << "the card is cut at an edge";
+    // The price: white digits on its button; the close button: a white cross on its own.
+    for (const char* part : {"/HotButtons/Price", "/Close"}) {
+      SCOPED_TRACE(part);
+      Rect r = w.Get<RectTransform>(card + part)->screenRect();
+      EXPECT_TRUE(Inside(r, p));
+      int white = p.Count(r, White);
+      EXPECT_GT(white, r.width * r.height * 0.03f) << "drawn";
+      EXPECT_LT(white, r.width * r.height * 0.6f) << "readable against its button";
+    }
+    if (const char* out = std::getenv("AMPERE_LOOK_PNG"))
+      WritePng(
+          std::string(out) + "-shop-" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png",
+          p.w, p.h, p.px);
   }
 }
 

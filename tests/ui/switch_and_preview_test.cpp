@@ -1,12 +1,15 @@
 // Interface pieces the shops and the settings popup stand on: showing and hiding by a binding,
-// a two-faced switch, presses that belong to the interface, and a camera drawn inside a panel.
+// a two-faced switch, presses that belong to the interface, a camera drawn inside a panel, and a
+// card that fits every screen shape.
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_fit.h"
 #include "engine/ui/ui_viewport.h"
 #include "tests/support/test_world.h"
 
@@ -132,6 +135,48 @@ TEST(UiSwitches, APreviewCameraDrawsInsideItsPanelWhileTheAreaIsUncovered) {
   w.Find("Canvas/Popup")->SetActive(false);
   w.StepFrames(1);
   EXPECT_FALSE(camera->isActiveAndEnabled());
+}
+
+// A tall card laid out for a phone, on a canvas scaled by width: a tablet's shorter canvas
+// shrinks it evenly (never a taller one grows it), and a press lands on its button where it is drawn.
+TEST(UiSwitches, ACardShrinksToFitShortScreensAndItsButtonsFollow) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({"objects": [
+    {"name": "Log", "components": [{"type": "Said"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas", "matchWidthOrHeight": 0}, {"type": "RectTransform"}],
+     "children": [{"name": "Card", "components": [{"type": "RectTransform", "sizeDelta": [1000, 1800]},
+        {"type": "Image"}, {"type": "UiFit", "margin": 20}],
+       "children": [{"name": "Close", "components": [
+         {"type": "RectTransform", "anchoredPosition": [0, -800], "sizeDelta": [200, 100]}, {"type": "Image"},
+         {"type": "Button", "onClick": [{"target": "Log", "operation": "On"}]}]}]}]}]})"));
+  struct Case {
+    const char* shape;
+    int width, height;
+    float scale;
+  };
+  const Case cases[] = {
+      {"9:16", 1080, 1920, 1}, {"9:19.5", 432, 936, 1}, {"3:4", 1080, 1440, 1400.0f / 1800}};
+  int presses = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    Input::Of(*w).SetScreenSize(c.width, c.height);
+    w.StepFrames(1);
+    EXPECT_FLOAT_EQ(w.Get<UiFit>("Canvas/Card")->FitScale(), c.scale);
+    EXPECT_FLOAT_EQ(w.Find("Canvas/Card")->transform().localScale().x, c.scale);
+    // The button's centre, 800 reference units below the screen's centre once scaled.
+    float pixels = c.width / 1080.0f;
+    Rect close = w.Get<RectTransform>("Canvas/Card/Close")->screenRect();
+    EXPECT_NEAR(close.center().y, c.height / 2.0f - 800 * c.scale * pixels, 0.5f);
+    EXPECT_NEAR(close.width, 200 * c.scale * pixels, 0.5f);
+    // A press there, in script coordinates (the screen stretched to 1080 x 1920, y down).
+    float below = c.height / 2.0f + 800 * c.scale * pixels;
+    w.Down(540, below * 1920 / c.height);
+    w.StepFrames(1);
+    w.Up();
+    w.StepFrames(1);
+    EXPECT_EQ(w.Get<Said>("Log")->calls.size(), static_cast<size_t>(++presses))
+        << "the press reached the button";
+  }
 }
 
 }  // namespace

@@ -182,6 +182,10 @@ struct PhysicsScene {
 
   // contacts
   void RecordContacts();
+  // Whether a behaviour would hear of a collider's contacts this step.
+  bool Listens(ColliderProxy& cp);
+  bool HasBehaviour(const Object& o);
+  std::vector<std::pair<const ComponentType*, bool>> behaviourTypes;  // is it a behaviour
   void DeliverContacts();
   void EndContactsOf(Collider& c);
   void Deliver(const ContactEvent& e);

@@ -69,6 +69,9 @@ bool PhysicsScene::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroa
 }
 
 PhysicsScene::PhysicsScene(World& w) : world(w) {
+  boxSphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
   filter.scene = this;
   dyn.getPairCache()->setOverlapFilterCallback(&filter);
   dyn.setGravity(ToBt(gravity));

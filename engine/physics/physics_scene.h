@@ -1,6 +1,7 @@
 #pragma once
 // Inside the physics system: the Bullet world and the records that tie bodies and colliders to
 // it. Only engine/physics includes this (it brings in Bullet).
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <deque>
@@ -122,6 +123,9 @@ struct PhysicsScene {
 
   World& world;
   btDefaultCollisionConfiguration config;
+  // Spheres against boxes by their closed form (the default is the general convex test, a
+  // seventh of a busy pile's step); the dispatcher is told in the constructor.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

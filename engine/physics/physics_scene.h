@@ -14,6 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/contact_solver.h"
 #include "engine/physics/rigidbody.h"
 
 namespace ampere {
@@ -128,7 +129,7 @@ struct PhysicsScene {
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ContactSolver solver;
   btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   struct Filter : btOverlapFilterCallback {
     PhysicsScene* scene = nullptr;

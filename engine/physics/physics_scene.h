@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/contact_solver.h"
+#include "engine/physics/dynamics_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace ampere {
@@ -130,7 +131,7 @@ struct PhysicsScene {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   ContactSolver solver;
-  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   struct Filter : btOverlapFilterCallback {
     PhysicsScene* scene = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;

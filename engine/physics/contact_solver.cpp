@@ -53,32 +53,19 @@ float DeltaOf(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   return c.m_rhs - c.m_appliedImpulse * c.m_cfm - v * c.m_jacDiagABInv;
 }
 
-// A row bounded on both sides (friction, joints).
-btScalar GenericRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+// A velocity row, clamped to its limits: both for friction and joints, only the lower one for
+// contacts (they push, never pull).
+template <bool kUpperLimit>
+btScalar VelocityRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   float delta = DeltaOf(a, b, c);
   float applied = c.m_appliedImpulse;
   float sum = applied + delta;
   if (sum < c.m_lowerLimit) {
     delta = c.m_lowerLimit - applied;
     c.m_appliedImpulse = c.m_lowerLimit;
-  } else if (sum > c.m_upperLimit) {
+  } else if (kUpperLimit && sum > c.m_upperLimit) {
     delta = c.m_upperLimit - applied;
     c.m_appliedImpulse = c.m_upperLimit;
-  } else {
-    c.m_appliedImpulse = sum;
-  }
-  ApplyBoth(a, b, c, delta);
-  return delta / c.m_jacDiagABInv;
-}
-
-// A contact row: it pushes, never pulls.
-btScalar LowerLimitRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-  float delta = DeltaOf(a, b, c);
-  float applied = c.m_appliedImpulse;
-  float sum = applied + delta;
-  if (sum < c.m_lowerLimit) {
-    delta = c.m_lowerLimit - applied;
-    c.m_appliedImpulse = c.m_lowerLimit;
   } else {
     c.m_appliedImpulse = sum;
   }
@@ -109,7 +96,7 @@ btScalar SplitRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c)
 
 }  // namespace
 
-ContactSolver::Rows ContactSolver::rows() { return {GenericRow, LowerLimitRow, SplitRow}; }
+ContactSolver::Rows ContactSolver::rows() { return {VelocityRow<true>, VelocityRow<false>, SplitRow}; }
 #else
 ContactSolver::Rows ContactSolver::rows() { return {}; }
 #endif

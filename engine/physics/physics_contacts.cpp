@@ -15,22 +15,6 @@ namespace {
 // Points closer than this count as touching (shapes within a centimetre).
 constexpr float kTouchDistance = 0.01f;
 
-bool HasBehaviour(const Object& o) {
-  for (auto& c : o.components())
-    if (dynamic_cast<Behaviour*>(c.get())) return true;
-  return false;
-}
-
-bool Listens(ColliderProxy& cp, long long step) {
-  if (cp.listenStep != step) {
-    cp.listenStep = step;
-    cp.listens =
-        HasBehaviour(cp.collider->object()) ||
-        (cp.body && &cp.body->rb->object() != &cp.collider->object() && HasBehaviour(cp.body->rb->object()));
-  }
-  return cp.listens;
-}
-
 bool Usable(const Collider* c) { return c && c->isActiveAndEnabled() && !c->object().destroying(); }
 
 struct Found {
@@ -43,6 +27,30 @@ struct Found {
 
 }  // namespace
 
+// A component type is a behaviour or not for good: asking once per type spares a failed
+// dynamic_cast per component and step, a measurable share of a busy pile's step.
+bool PhysicsScene::HasBehaviour(const Object& o) {
+  for (auto& c : o.components()) {
+    const ComponentType* type = &c->type();
+    auto known = std::find_if(behaviourTypes.begin(), behaviourTypes.end(),
+                              [type](auto& entry) { return entry.first == type; });
+    if (known == behaviourTypes.end())
+      known = behaviourTypes.insert(known, {type, dynamic_cast<Behaviour*>(c.get()) != nullptr});
+    if (known->second) return true;
+  }
+  return false;
+}
+
+bool PhysicsScene::Listens(ColliderProxy& cp) {
+  if (cp.listenStep != steps) {
+    cp.listenStep = steps;
+    cp.listens =
+        HasBehaviour(cp.collider->object()) ||
+        (cp.body && &cp.body->rb->object() != &cp.collider->object() && HasBehaviour(cp.body->rb->object()));
+  }
+  return cp.listens;
+}
+
 ColliderProxy* PhysicsScene::Resolve(const btCollisionObject* o, int index) const {
   auto* info = o ? static_cast<ObjectInfo*>(o->getUserPointer()) : nullptr;
   if (!info) return nullptr;
@@ -54,7 +62,15 @@ ColliderProxy* PhysicsScene::Resolve(const btCollisionObject* o, int index) cons
 
 void PhysicsScene::RecordContacts() {
   std::vector<Found> found;
-  int manifolds = dispatcher.getNumManifolds();
+  // With nobody to hear them, the step's contact points are not gathered at all (the pairs
+  // still held end as they would with no points).
+  bool anyListens = false;
+  for (auto& cp : colliders)
+    if (Listens(*cp)) {
+      anyListens = true;
+      break;
+    }
+  int manifolds = anyListens ? dispatcher.getNumManifolds() : 0;
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     int n = m->getNumContacts();
@@ -65,7 +81,7 @@ void PhysicsScene::RecordContacts() {
       ColliderProxy* pa = Resolve(m->getBody0(), pt.m_index0);
       ColliderProxy* pb = Resolve(m->getBody1(), pt.m_index1);
       if (!pa || !pb || pa == pb) continue;
-      if (!Listens(*pa, steps) && !Listens(*pb, steps)) continue;
+      if (!Listens(*pa) && !Listens(*pb)) continue;
       Collider* ca = pa->live();
       Collider* cb = pb->live();
       if (!Usable(ca) || !Usable(cb)) continue;

@@ -69,6 +69,9 @@ bool PhysicsScene::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroa
 }
 
 PhysicsScene::PhysicsScene(World& w) : world(w) {
+  boxSphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
   filter.scene = this;
   dyn.getPairCache()->setOverlapFilterCallback(&filter);
   dyn.setGravity(ToBt(gravity));
@@ -458,6 +461,11 @@ void PhysicsScene::ApplyBodyProps(BodyProxy& bp) {
     for (int i = 0; i < 3; ++i)
       if (!std::isfinite(inertia[i]) || inertia[i] <= 0) inertia[i] = 0.1f * m;  // a ball of radius 0.5
     b.setMassProps(m, inertia);
+    // A body as heavy about every axis (a ball, a cube) turns with no gyroscopic torque: Bullet's
+    // implicit step of it costs a matrix solve per body and step for nothing.
+    bool round = inertia.x() == inertia.y() && inertia.y() == inertia.z();
+    int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    b.setFlags(round ? b.getFlags() & ~gyro : b.getFlags() | gyro);
   }
   b.updateInertiaTensor();
   // Drag is per second: v' = v / (1 + drag dt) ~ v e^(-drag dt), whatever Bullet's own scale.

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the physics system: the Bullet world and the records that tie bodies and colliders to
 // it. Only engine/physics includes this (it brings in Bullet).
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <deque>
@@ -13,6 +14,8 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/contact_solver.h"
+#include "engine/physics/dynamics_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace ampere {
@@ -122,10 +125,13 @@ struct PhysicsScene {
 
   World& world;
   btDefaultCollisionConfiguration config;
+  // Spheres against boxes by their closed form (the default is the general convex test, a
+  // seventh of a busy pile's step); the dispatcher is told in the constructor.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  ContactSolver solver;
+  DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   struct Filter : btOverlapFilterCallback {
     PhysicsScene* scene = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -182,6 +188,10 @@ struct PhysicsScene {
 
   // contacts
   void RecordContacts();
+  // Whether a behaviour would hear of a collider's contacts this step.
+  bool Listens(ColliderProxy& cp);
+  bool HasBehaviour(const Object& o);
+  std::vector<std::pair<const ComponentType*, bool>> behaviourTypes;  // is it a behaviour
   void DeliverContacts();
   void EndContactsOf(Collider& c);
   void Deliver(const ContactEvent& e);

@@ -14,12 +14,15 @@ constexpr int kSwallowed = 49;
 
 void MultiCators::ShowLabel() {
   if (!multiText) return;
-  // A negative gate multiplies nothing: it shows how many balls it still takes, and nothing
-  // once it has let a ball through.
-  if (!isNegative)
+  // A negative gate multiplies nothing: it shows how many balls it still takes, and its label
+  // goes once it lets balls through.
+  if (!isNegative) {
     multiText->text = "X" + std::to_string(multi);
-  else
-    multiText->text = once ? "" : "-" + std::to_string(kSwallowed - negativeCount);
+  } else if (once) {
+    multiText->object().SetActive(false);
+  } else {
+    multiText->text = "-" + std::to_string(kSwallowed - negativeCount);
+  }
 }
 
 void MultiCators::Start() {

@@ -73,7 +73,7 @@ TEST(Gates, ANegativeGateSwallowsFortyNineBalls) {
   for (int i = 0; i < 10; ++i) Through(w, i);
   EXPECT_EQ(label->text, "-39");
   for (int i = 10; i < 55; ++i) Through(w, i);
-  EXPECT_EQ(label->text, "");
+  EXPECT_FALSE(label->object().activeSelf());
   w.StepFrames(1);
   EXPECT_EQ(w.Find("Balls")->transform().childCount(), 6) << "balls 50 to 55 pass";
   EXPECT_NE(w.Find("Balls/B49"), nullptr);

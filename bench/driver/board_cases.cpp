@@ -36,7 +36,7 @@ double BasketRush(int frames) {
   World world;
   world.MakeCurrent();
   SceneLoader::Of(world).LoadSceneList();
-  if (!SceneLoader::Of(world).OpenSceneNow(world.assetDir() / "scenes/Basket2.json", 1)) return -1;
+  if (!SceneLoader::Of(world).OpenSceneNow(world.assetDir() / "scenes/BasketLevel2.json", 1)) return -1;
   constexpr float kDt = 1.0f / 60;
   world.StepFrames(3);
   Input& in = Input::Of(world);

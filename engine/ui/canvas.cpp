@@ -79,8 +79,13 @@ void Canvas::Apply() {
   Transform& t = transform();
   if (t.position() != centre) t.SetPosition(centre);
   if (t.rotation() != Quat(1, 0, 0, 0)) t.SetRotation(Quat(1, 0, 0, 0));
+  // A root canvas may hang under a scene object (a gate's label): its world scale is the screen's.
   Vec3 scale(s, s, s);
-  if (t.parent() == nullptr && t.localScale() != scale) t.SetLocalScale(scale);
+  if (Transform* p = t.parent()) {
+    Vec3 ps = p->lossyScale();
+    if (ps.x != 0 && ps.y != 0 && ps.z != 0) scale /= ps;
+  }
+  if (t.localScale() != scale) t.SetLocalScale(scale);
   if (auto* rt = object().GetComponent<RectTransform>()) {
     rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
     rt->sizeDelta = size();

@@ -9,8 +9,24 @@ void MultiCators::Visit(Fields& f) {
   f("TotalBalls", TotalBalls)("once", once)("isNegative", isNegative)("negativeCount", negativeCount);
 }
 
+// A negative gate swallows this many balls and then lets the rest through.
+constexpr int kSwallowed = 49;
+
+void MultiCators::ShowLabel() {
+  if (!multiText) return;
+  // A negative gate multiplies nothing: it shows how many balls it still takes, and its label
+  // goes once it lets balls through.
+  if (!isNegative) {
+    multiText->text = "X" + std::to_string(multi);
+  } else if (once) {
+    multiText->object().SetActive(false);
+  } else {
+    multiText->text = "-" + std::to_string(kSwallowed - negativeCount);
+  }
+}
+
 void MultiCators::Start() {
-  if (multiText) multiText->text = "X" + std::to_string(multi);
+  ShowLabel();
   if (RotateController* maze = RotateController::instance.get()) {
     ballPrefab = maze->ballPrefab;
     ballInParent = maze->BallsInParent;
@@ -22,11 +38,12 @@ void MultiCators::OnTriggerEnter(Collider& other) {
   if (once || !ball.CompareTag("Ball") || ball.destroying()) return;
   if (isNegative) {
     negativeCount += 1;
-    if (negativeCount < 50) {
+    if (negativeCount <= kSwallowed) {
       Destroy(&ball);
     } else {
       once = true;
     }
+    ShowLabel();
     return;
   }
   TotalBalls = ballInParent ? ballInParent->childCount() * multi : 0;

@@ -21,6 +21,9 @@ class MultiCators : public Behaviour {
   void OnTriggerEnter(Collider& other) override;
   void Visit(Fields& f) override;
   Routine Create();
+  // "X2" on a positive gate; on a negative one the balls it still swallows ("-49"), hidden
+  // once it lets them through.
+  void ShowLabel();
 };
 
 }  // namespace ampere::game

@@ -34,8 +34,9 @@ std::string GateScene(int balls, int multi, bool negative, int cap) {
     { "name": "Balls", "children": [ )" +
          Balls(balls) + R"( ] },
     { "name": "Gate", "position": [0, 10, 0], "components": [ { "type": "BoxCollider", "isTrigger": true },
-        { "type": "MultiCators", "multi": )" +
-         std::to_string(multi) + R"(, "isNegative": )" + (negative ? "true" : "false") + R"( } ] } ] })";
+        { "type": "MultiCators", "multiText": "/Gate/Label", "multi": )" +
+         std::to_string(multi) + R"(, "isNegative": )" + (negative ? "true" : "false") + R"( } ],
+      "children": [{ "name": "Label", "components": [{ "type": "Text" }] }] } ] })";
 }
 
 void Through(TestWorld& w, int i) {
@@ -58,6 +59,7 @@ TEST(Gates, APositiveGateMultipliesTheBallsInPlayOnce) {
     w.StepSeconds(1);
     EXPECT_EQ(w.Find("Balls")->transform().childCount(), c.expected);
     EXPECT_EQ(w.Get<MultiCators>("Gate")->TotalBalls, c.balls * c.multi);
+    EXPECT_EQ(w.Get<Text>("Gate/Label")->text, "X" + std::to_string(c.multi));
   }
 }
 
@@ -65,7 +67,13 @@ TEST(Gates, ANegativeGateSwallowsFortyNineBalls) {
   TestWorld w;
   ASSERT_TRUE(w.OpenScene(GateScene(55, 2, true, 300)));
   w.StepFrames(1);
-  for (int i = 0; i < 55; ++i) Through(w, i);
+  // The label counts down what the gate still swallows, and goes once it lets balls by.
+  Text* label = w.Get<Text>("Gate/Label");
+  EXPECT_EQ(label->text, "-49");
+  for (int i = 0; i < 10; ++i) Through(w, i);
+  EXPECT_EQ(label->text, "-39");
+  for (int i = 10; i < 55; ++i) Through(w, i);
+  EXPECT_FALSE(label->object().activeSelf());
   w.StepFrames(1);
   EXPECT_EQ(w.Find("Balls")->transform().childCount(), 6) << "balls 50 to 55 pass";
   EXPECT_NE(w.Find("Balls/B49"), nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/serialize/scene_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/world_anchor.h"
 #include "tests/support/test_world.h"
 
 namespace ampere::testing {
@@ -166,6 +168,29 @@ TEST(UiLayout, AnchorsScaleWithTheScreenAndTransformMovesStick) {
   icon->transform().SetLocalPosition(icon->transform().localPosition() + Vec3(-100, 0, 0));
   EXPECT_EQ(icon->anchoredPosition(), Vec2(-110, 0));
   EXPECT_EQ(icon->worldRect(), (Rect{850, 1770, 100, 100}));
+}
+
+// A label hung under a scaled scene object sits over that object as the camera sees it, at the
+// screen's scale rather than the object's, and follows a change of screen size.
+TEST(UiLayout, AWorldAnchoredLabelSitsOverItsObject) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({"objects": [
+    {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -12], "components": [{"type": "Camera", "fieldOfView": 60}]},
+    {"name": "Gate", "position": [1, 2, 0], "scale": [2, 0.5, 2], "children": [
+      {"name": "Label", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+        {"name": "Tag", "components": [{"type": "RectTransform", "sizeDelta": [100, 60]},
+                                       {"type": "WorldAnchor", "target": "/Gate", "offset": [0, 0.5, 0]}]}]}]}]})"));
+  for (Vec2 screen : {Vec2(1080, 1920), Vec2(540, 960)}) {
+    SCOPED_TRACE(screen.x);
+    Input::Of(*w).SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    w.StepFrames(2);
+    Vec3 at = Camera::main()->WorldToScreenPoint({1, 2.5f, 0});
+    Rect r = w.Get<RectTransform>("Gate/Label/Tag")->worldRect();
+    EXPECT_NEAR(r.center().x, at.x, 0.5f);
+    EXPECT_NEAR(r.center().y, at.y, 0.5f);
+    EXPECT_NEAR(r.width, 100 * screen.x / 1080, 0.5f);
+    EXPECT_NEAR(r.height, 60 * screen.x / 1080, 0.5f);
+  }
 }
 
 // Area of the filled part, in the unit square.

@@ -2,6 +2,7 @@
 // Benchmark cases of the whole engine, run by ampere-bench and scripts/bench. Each case runs
 // with a count and a number of frames and answers microseconds per unit (frame, step or the
 // whole spawn), mirroring the peer engine's cases.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ struct BenchCase {
 };
 
 bool AddCase(BenchCase c);
+
+// Microseconds since `since`.
+inline double Micros(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - since).count();
+}
 const std::vector<BenchCase>& Cases();
 
 }  // namespace ampere::bench

@@ -12,10 +12,6 @@
 namespace ampere::bench {
 namespace {
 
-double Micros(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - since).count();
-}
-
 // The same work as the peer's mover: advance a clock, set x to its sine.
 class Mover : public Behaviour {
  public:

@@ -15,10 +15,6 @@
 namespace ampere::bench {
 namespace {
 
-double Micros(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - since).count();
-}
-
 Object* StaticBox(World& w, Vec3 at, Vec3 size) {
   Object* o = w.CreateObject("static");
   o->transform().SetPosition(at);

@@ -85,8 +85,8 @@ std::size_t SystemSlot() {
 
 }  // namespace ampere
 
-#define AMPERE_SYSTEM(T, ORDER)                                                                         \
-  [[maybe_unused]] static const bool AMPERE_CONCAT(ampere_system_registered_, __LINE__) =               \
-      ::ampere::SystemRegistry::Add({#T, ORDER, [](::ampere::World& w) -> std::unique_ptr<::ampere::System> { \
-                                       return std::make_unique<T>(w);                                   \
-                                     }})
+#define AMPERE_SYSTEM(T, ORDER)                                                              \
+  [[maybe_unused]] static const bool AMPERE_CONCAT(ampere_system_registered_, __COUNTER__) = \
+      ::ampere::SystemRegistry::Add(                                                         \
+          {#T, ORDER,                                                                        \
+           [](::ampere::World& w) -> std::unique_ptr<::ampere::System> { return std::make_unique<T>(w); }})

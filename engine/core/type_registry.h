@@ -27,7 +27,7 @@ struct Operation {
 struct ComponentType {
   std::string name;
   std::function<std::unique_ptr<Component>()> create;  // null for types that code alone adds
-  int executionOrder = 0;  // lower runs first (wake-up, start, per-frame steps)
+  int executionOrder = 0;                              // lower runs first (wake-up, start, per-frame steps)
   std::map<std::string, Operation, std::less<>> operations;
   const ComponentType* base = nullptr;  // operations are inherited from the base type
 
@@ -43,11 +43,13 @@ class TypeBuilder {
     return *this;
   }
   TypeBuilder& Op(const std::string& name, void (T::*fn)()) {
-    type_.operations[name] = {OpArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }};
+    type_.operations[name] = {OpArgKind::None,
+                              [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }};
     return *this;
   }
   TypeBuilder& Op(const std::string& name, void (T::*fn)(int)) {
-    type_.operations[name] = {OpArgKind::Int, [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(AsInt(a)); }};
+    type_.operations[name] = {OpArgKind::Int,
+                              [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(AsInt(a)); }};
     return *this;
   }
   TypeBuilder& Op(const std::string& name, void (T::*fn)(float)) {
@@ -56,7 +58,8 @@ class TypeBuilder {
     return *this;
   }
   TypeBuilder& Op(const std::string& name, void (T::*fn)(bool)) {
-    type_.operations[name] = {OpArgKind::Bool, [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(AsBool(a)); }};
+    type_.operations[name] = {OpArgKind::Bool,
+                              [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(AsBool(a)); }};
     return *this;
   }
   TypeBuilder& Op(const std::string& name, void (T::*fn)(std::string)) {
@@ -136,7 +139,7 @@ bool RegisterComponentType(const char* name) {
   ComponentType& type = ComponentTypes::Register(std::type_index(typeid(T)), name);
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
     type.create = [] { return std::unique_ptr<Component>(new T()); };
-  if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+  if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
     TypeBuilder<T> builder(type);
     T::Describe(builder);
   }
@@ -149,7 +152,7 @@ bool RegisterComponentType(const char* name) {
 #define AMPERE_CONCAT(a, b) AMPERE_CONCAT_INNER(a, b)
 // Registers a component type under a name used in scene files. Put it in the type's .cpp; a
 // static `Describe(TypeBuilder<T>&)` on the type, when present, adds its order and operations.
-#define AMPERE_COMPONENT_NAMED(T, NAME) \
-  [[maybe_unused]] static const bool AMPERE_CONCAT(ampere_component_registered_, __LINE__) = \
+#define AMPERE_COMPONENT_NAMED(T, NAME)                                                         \
+  [[maybe_unused]] static const bool AMPERE_CONCAT(ampere_component_registered_, __COUNTER__) = \
       ::ampere::RegisterComponentType<T>(NAME)
 #define AMPERE_COMPONENT(T) AMPERE_COMPONENT_NAMED(T, #T)

@@ -80,8 +80,8 @@ bool RegisterResourceType(const char* name) {
 
 }  // namespace ampere
 
-#define AMPERE_RESOURCE_NAMED(T, NAME)                                                      \
-  [[maybe_unused]] static const bool AMPERE_CONCAT(ampere_resource_registered_, __LINE__) = \
+#define AMPERE_RESOURCE_NAMED(T, NAME)                                                         \
+  [[maybe_unused]] static const bool AMPERE_CONCAT(ampere_resource_registered_, __COUNTER__) = \
       ::ampere::RegisterResourceType<T>(NAME)
 #define AMPERE_RESOURCE(T) AMPERE_RESOURCE_NAMED(T, #T)
 #ifndef AMPERE_CONCAT

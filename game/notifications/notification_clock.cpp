@@ -12,7 +12,7 @@ struct ClockState {
   int offsetMinutes = 0;
 };
 
-ClockState& state() {
+ClockState& clockState() {
   static ClockState s;
   return s;
 }
@@ -39,14 +39,14 @@ SystemNow ReadSystem() {
 }  // namespace
 
 DateTime NotificationClock::Now() {
-  if (state().frozen) return state().localNow;
+  if (clockState().frozen) return clockState().localNow;
   SystemNow s = ReadSystem();
   return DateTime(kUnixEpochTicks + s.unixTicks + s.offsetMinutes * 60 * DateTime::kTicksPerSecond);
 }
 
 int64_t NotificationClock::UtcNowUnixMs() {
-  if (state().frozen) {
-    const ClockState& c = state();
+  if (clockState().frozen) {
+    const ClockState& c = clockState();
     int64_t utcTicks =
         c.localNow.Ticks() - kUnixEpochTicks - c.offsetMinutes * 60 * DateTime::kTicksPerSecond;
     return utcTicks / 10'000;
@@ -55,20 +55,20 @@ int64_t NotificationClock::UtcNowUnixMs() {
 }
 
 int NotificationClock::UtcOffsetMinutes() {
-  if (state().frozen) return state().offsetMinutes;
+  if (clockState().frozen) return clockState().offsetMinutes;
   return ReadSystem().offsetMinutes;
 }
 
 void NotificationClock::SetForTesting(DateTime localNow, int utcOffsetMinutes) {
-  state() = {true, localNow, utcOffsetMinutes};
+  clockState() = {true, localNow, utcOffsetMinutes};
 }
 
 void NotificationClock::AdvanceForTesting(double seconds) {
-  if (state().frozen) state().localNow = state().localNow.AddSeconds(seconds);
+  if (clockState().frozen) clockState().localNow = clockState().localNow.AddSeconds(seconds);
 }
 
-void NotificationClock::UseSystemClock() { state() = {}; }
+void NotificationClock::UseSystemClock() { clockState() = {}; }
 
-bool NotificationClock::frozen() { return state().frozen; }
+bool NotificationClock::frozen() { return clockState().frozen; }
 
 }  // namespace Olvane::GameServices::LocalNotificationSystem

@@ -1,16 +1,11 @@
 #include "game/phone_levels/character.h"
 
+#include "game/flow/show.h"
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/barmeter.h"
 #include "game/phone_levels/player.h"
 
 namespace ampere::game {
-
-namespace {
-void Show(const Ref<Object>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-}  // namespace
 
 void Character::Visit(Fields& f) {
   f("dummyPhone", dummyPhone)("MovingObject", MovingObject)("followCamera", followCamera);

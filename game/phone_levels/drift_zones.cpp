@@ -1,5 +1,6 @@
 #include "game/phone_levels/drift_zones.h"
 
+#include "game/flow/show.h"
 #include "game/phone_levels/drift.h"
 
 namespace ampere::game {
@@ -8,9 +9,6 @@ namespace {
 // The carrier's drift when `other` is the carrier itself.
 Drift* CarrierOf(Collider& other) {
   return other.CompareTag("PlayerParent") ? other.object().GetComponent<Drift>() : nullptr;
-}
-void Show(const Ref<Object>& o, bool on) {
-  if (o) o->SetActive(on);
 }
 }  // namespace
 

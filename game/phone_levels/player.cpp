@@ -1,5 +1,6 @@
 #include "game/phone_levels/player.h"
 
+#include "game/flow/show.h"
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/movement.h"
 #include "game/phone_levels/trajectory_script.h"
@@ -12,9 +13,6 @@ namespace ampere::game {
 Ref<Player> Player::instance;
 
 namespace {
-void Show(const Ref<Object>& o, bool on) {
-  if (o) o->SetActive(on);
-}
 void Peek() {
   if (VibrationManager* v = VibrationManager::instance.get(); v && v->canVibrate) v->VibratePeek();
 }

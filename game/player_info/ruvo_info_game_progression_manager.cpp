@@ -5,6 +5,7 @@
 #include <set>
 
 #include "game/player_info/ruvo_info_clock.h"
+#include "game/player_info/store_serial.h"
 #include "platform/engine.h"
 
 namespace Korrin::ZelkPlugins {
@@ -15,13 +16,6 @@ using ampere::Prefs;
 using ampere::Str;
 
 RuvoLazy<RuvoInfoGameProgressionManager> RuvoInfoGameProgressionManager::_instance;
-
-namespace {
-unsigned long long CurrentStoreSerial() {
-  ampere::PrefStore* store = ampere::PrefStore::current();
-  return store ? store->serial() : 0;
-}
-}  // namespace
 
 RuvoInfoGameProgressionManager::RuvoInfoGameProgressionManager() { ReadInitialData(); }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/player_info/store_serial.h"
 #include "platform/engine.h"
 #include "platform/publisher_sdk.h"
 
@@ -14,13 +15,6 @@ using ampere::Prefs;
 using ampere::Str;
 
 RuvoLazy<RuvoInfoIAPManager> RuvoInfoIAPManager::_instance;
-
-namespace {
-unsigned long long CurrentStoreSerial() {
-  ampere::PrefStore* store = ampere::PrefStore::current();
-  return store ? store->serial() : 0;
-}
-}  // namespace
 
 RuvoInfoIAPManager::RuvoInfoIAPManager() {
   Log::Debug("RuvoInfoIAPManager: initialized");

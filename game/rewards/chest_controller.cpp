@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/flow/show.h"
 #include "game/flow/ui_manager.h"
 #include "game/publisher/admanager.h"
 #include "game/publisher/rv_impression.h"
@@ -14,10 +15,6 @@ namespace ampere::game {
 
 namespace {
 constexpr const char* kCoinCaseName = "Access";
-
-void SetActive(Object* o, bool active) {
-  if (o) o->SetActive(active);
-}
 
 // A case's children by position: 1 the open face (1/0 coins, 1/1 prize), 2 the closed lid.
 Transform* Child(Transform* t, int i) { return t ? t->GetChild(i) : nullptr; }
@@ -97,7 +94,7 @@ void ChestController::Start() {
 }
 
 void ChestController::DealCoins(Transform& chestCase, bool cutPrizeCoins) {
-  SetActive(&CoinFace(chestCase)->object(), true);
+  Show(&CoinFace(chestCase)->object(), true);
   if (money.empty()) {
     Log::Warning(Str(object().Path(), ": no amount left to deal to ", chestCase.object().name()));
     return;
@@ -111,8 +108,8 @@ void ChestController::DealCoins(Transform& chestCase, bool cutPrizeCoins) {
 
 void ChestController::ItemsRandom() {
   for (auto& c : _case) {
-    SetActive(&CoinFace(*c)->object(), false);
-    SetActive(&PrizeFace(*c)->object(), false);
+    Show(&CoinFace(*c)->object(), false);
+    Show(&PrizeFace(*c)->object(), false);
   }
   tempNumbers.clear();
   for (int i = 0; i < kCases; ++i) tempNumbers.push_back(i);
@@ -123,7 +120,7 @@ void ChestController::ItemsRandom() {
       if (IsCoinCase(*c))
         DealCoins(*c, true);
       else
-        SetActive(&PrizeFace(*c)->object(), true);
+        Show(&PrizeFace(*c)->object(), true);
     }
     if (!once && !_case.empty()) {
       int k = Random::Range(0, static_cast<int>(_case.size()));
@@ -135,10 +132,10 @@ void ChestController::ItemsRandom() {
   } else {
     Log::Info("Nothing items to unlock");
     if (bestRewardImage) bestRewardImage->object().SetActive(false);
-    SetActive(bestCoinsReward.get(), true);
+    Show(bestCoinsReward.get(), true);
     for (auto& c : _case) {
       // A prize case left closed once its skin is gone pays coins like the others.
-      SetActive(&PrizeFace(*c)->object(), false);
+      Show(&PrizeFace(*c)->object(), false);
       PrizeFace(*c)->object().SetName(kCoinCaseName);
       DealCoins(*c, false);
     }
@@ -156,7 +153,7 @@ void ChestController::RandomAccess(int) {
   if (!availableItemSprite)
     Log::Warning(Str(object().Path(), ": the charger shop has no picture for star charger ", availableItem));
   Transform& prizeCase = *_case[randomCase];
-  SetActive(&CoinFace(prizeCase)->object(), false);
+  Show(&CoinFace(prizeCase)->object(), false);
   Object& prize = PrizeFace(prizeCase)->object();
   prize.SetActive(true);
   if (availableItemSprite) prize.GetComponent<Image>()->SetSprite(availableItemSprite);
@@ -184,23 +181,22 @@ void ChestController::OpenCase(Transform& chestCase) {
   auto it = std::find_if(_case.begin(), _case.end(), [&](auto& c) { return c.get() == &chestCase; });
   if (it == _case.end()) return;
   if (chestOpenCount > kKeys - 1) {
-    SetActive(keysOverPanel.get(), true);
+    Show(keysOverPanel.get(), true);
     return;
   }
-  SetActive(&OpenFace(chestCase)->object(), true);
+  Show(&OpenFace(chestCase)->object(), true);
   Object& lid = Lid(chestCase)->object();
   if (lid.activeInHierarchy()) {
     lid.SetActive(false);
-    if (Transform* slot = keyContainer->GetChild(chestOpenCount))
-      SetActive(&slot->GetChild(0)->object(), false);
+    if (Transform* slot = keyContainer->GetChild(chestOpenCount)) Show(&slot->GetChild(0)->object(), false);
     ++chestOpenCount;
   }
   _case.erase(it);
   if (chestOpenCount == kKeys) {
     if (!_case.empty()) {
-      SetActive(extrakeysVideoButton.get(), true);
+      Show(extrakeysVideoButton.get(), true);
       if (RvImpression::Instance) RvImpression::Instance->Get3ExtraKeys();
-      SetActive(nothanksButton.get(), true);
+      Show(nothanksButton.get(), true);
     } else {
       Invoke("NoThanksButton", 0.5f);
     }
@@ -210,7 +206,7 @@ void ChestController::OpenCase(Transform& chestCase) {
     CoinParticle(chestCase.position(), ParseAmount(CoinLabel(chestCase)->text));
   } else {
     if (chargeShopManager::Instance) chargeShopManager::Instance->ChestUnlockItem();
-    SetActive(SpecialItemObj.get(), true);
+    Show(SpecialItemObj.get(), true);
   }
 }
 
@@ -247,15 +243,15 @@ void ChestController::ExtraKeysSuccess(bool isSuccess) {
   chestOpenCount = 0;
   for (int k = 0; k < keyContainer->childCount(); ++k)
     if (Transform* key = keyContainer->GetChild(k)->GetChild(0)) key->object().SetActive(true);
-  SetActive(extrakeysVideoButton.get(), false);
-  SetActive(nothanksButton.get(), false);
-  SetActive(keysOverPanel.get(), false);
+  Show(extrakeysVideoButton.get(), false);
+  Show(nothanksButton.get(), false);
+  Show(keysOverPanel.get(), false);
   ItemsRandom();
 }
 
 void ChestController::NoThanksButton() {
-  SetActive(leaderboardPanel.get(), true);
-  SetActive(winPanel.get(), true);
+  Show(leaderboardPanel.get(), true);
+  Show(winPanel.get(), true);
   object().SetActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/flow/show.h"
 #include "game/flow/ui_manager.h"
 #include "game/publisher/admanager.h"
 #include "game/publisher/rv_impression.h"
@@ -15,10 +16,6 @@
 namespace ampere::game {
 
 namespace {
-void SetActive(Object* o, bool active) {
-  if (o) o->SetActive(active);
-}
-
 Object* MultiplierBar() { return UIManager::instance ? UIManager::instance->_2x3xBarMteter.get() : nullptr; }
 
 // Shows picture `index` of `pictures` on `image`; a picture list shorter than the star items
@@ -86,7 +83,7 @@ void phoneFill::AddValue() {
     if (phoneFiller) tween::FillAmount(*phoneFiller, val / kFull, kTweenSeconds);
     if (!phoneslider) Invoke("Complete", kTweenSeconds);  // nothing to tween: finish all the same
   } else {
-    SetActive(MultiplierBar(), true);
+    Show(MultiplierBar(), true);
     object().SetActive(false);
     Prefs::SetFloat("fillVal", kStep);
   }
@@ -126,14 +123,14 @@ void phoneFill::Complete() {
       sO->object().SetActive(true);
       sO->UnlockShow(unlockedNo);
     }
-    SetActive(fillPanel.get(), false);
-    SetActive(unlockPanel.get(), true);
-    SetActive(MultiplierBar(), false);
+    Show(fillPanel.get(), false);
+    Show(unlockPanel.get(), true);
+    Show(MultiplierBar(), false);
     if (phoneShopManager::Instance) phoneShopManager::Instance->FillStarList(unlockedNo);
     Prefs::SetInt("isphoneselected", 0);
     if (RvImpression::Instance) RvImpression::Instance->PhoneCaseUnlockRv(unlockedNo);
   } else {
-    SetActive(MultiplierBar(), true);
+    Show(MultiplierBar(), true);
   }
   Prefs::SetFloat("fillVal", val);
 }

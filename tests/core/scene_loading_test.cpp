@@ -4,6 +4,7 @@
 #include "engine/serialize/scene_loader.h"
 #include "engine/serialize/template.h"
 #include "engine/ui/text.h"
+#include "tests/core/fixtures_dir.h"
 #include "tests/support/test_world.h"
 
 namespace ampere::testing {
@@ -37,8 +38,6 @@ class Pointer : public Behaviour {
   static void Describe(TypeBuilder<Pointer>& t) { t.Op("Poke", &Pointer::Poke); }
 };
 AMPERE_COMPONENT(Pointer);
-
-std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
 
 TEST(SceneLoading, ReadsEveryFieldKindAndResolvesReferences) {
   TestWorld w;

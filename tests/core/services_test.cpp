@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/serialize/fields.h"
 #include "engine/serialize/resources.h"
+#include "tests/core/fixtures_dir.h"
 #include "tests/support/test_world.h"
 
 namespace ampere::testing {
@@ -23,8 +24,6 @@ struct Farewell {
 AMPERE_RESOURCE(Greeting);
 AMPERE_RESOURCE(Farewell);
 
-std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
-
 TEST(Resources, TypedDocumentsByPathFolderAndAnywhere) {
   TestWorld w({.assetDir = Fixtures()});
   auto g = Resources::Load<Greeting>("Docs/first");
@@ -34,7 +33,7 @@ TEST(Resources, TypedDocumentsByPathFolderAndAnywhere) {
   EXPECT_EQ(Resources::Load<Greeting>("Docs/first").get(), g.get());  // loaded once
 
   auto all = Resources::LoadAll<Greeting>("Docs");
-  ASSERT_EQ(all.size(), 2u);  // the broken one is skipped with an error line
+  ASSERT_EQ(all.size(), 2u);         // the broken one is skipped with an error line
   EXPECT_EQ(all[0]->text, "again");  // path order: "Docs/Sub/second" before "Docs/first"
   EXPECT_TRUE(w.Logged("Resources/Docs/broken.json: field \"text\": expected a string"));
   EXPECT_EQ(Resources::FindFirst<Farewell>()->text, "bye");

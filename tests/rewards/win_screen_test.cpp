@@ -12,7 +12,7 @@
 namespace ampere::game {
 namespace {
 
-const std::string kBar = "Canvas/MultiplierBar/";
+const std::string kBarPrefix = "Canvas/MultiplierBar/";
 const std::string kBoard = "Canvas/LeaderBoard/";
 const std::string kList = kBoard + "Board/Window/List";
 
@@ -21,8 +21,8 @@ class WinScreenTest : public FlowTest {
   BarMeter2x3x& Bar() { return *W().Get<BarMeter2x3x>("Canvas/MultiplierBar"); }
   // Holds the needle at local x (its swing stopped) and lets the bar read it.
   void Needle(float x) {
-    W().Get<Animator>(kBar + "Bar/Needle")->SetEnabled(false);
-    Transform& t = W().Find(kBar + "Bar/Needle")->transform();
+    W().Get<Animator>(kBarPrefix + "Bar/Needle")->SetEnabled(false);
+    Transform& t = W().Find(kBarPrefix + "Bar/Needle")->transform();
     t.SetLocalPosition({x, t.localPosition().y, 0});
     W().StepFrames(1);
   }
@@ -43,15 +43,15 @@ TEST_F(WinScreenTest, TheNeedleSetsTheRewardAndAPressFreezesIt) {
   for (const Zone& z : zones) {
     SCOPED_TRACE(z.x);
     Needle(z.x);
-    EXPECT_EQ(TextOf(kBar + "VideoButton"), z.label);
+    EXPECT_EQ(TextOf(kBarPrefix + "VideoButton"), z.label);
   }
   Needle(100);
   int coins = Ui().totalCoins;
   int scene = Scene();
-  ASSERT_TRUE(W()->GetSystem<EventSystem>()->Click(kBar + "VideoButton").empty());
+  ASSERT_TRUE(W()->GetSystem<EventSystem>()->Click(kBarPrefix + "VideoButton").empty());
   W().StepFrames(2);
   Needle(0);  // the needle is stopped; even if it moved, the reward is the pressed one
-  EXPECT_EQ(TextOf(kBar + "VideoButton"), "+ 1500");
+  EXPECT_EQ(TextOf(kBarPrefix + "VideoButton"), "+ 1500");
   W().StepSeconds(6);
   EXPECT_EQ(Ui().totalCoins, coins + 1500);
   EXPECT_NE(Scene(), scene);
@@ -59,12 +59,12 @@ TEST_F(WinScreenTest, TheNeedleSetsTheRewardAndAPressFreezesIt) {
 
 TEST_F(WinScreenTest, APressBeforeTheNeedleReachesAZonePaysTheSmallestReward) {
   ASSERT_TRUE(Boot());
-  Transform& needle = W().Find(kBar + "Bar/Needle")->transform();
+  Transform& needle = W().Find(kBarPrefix + "Bar/Needle")->transform();
   needle.SetLocalPosition({-290, needle.localPosition().y, 0});  // outside every zone
-  W().Get<Animator>(kBar + "Bar/Needle")->SetEnabled(false);
+  W().Get<Animator>(kBarPrefix + "Bar/Needle")->SetEnabled(false);
   Ui().WinMethod();
   W().StepSeconds(1);
-  EXPECT_EQ(TextOf(kBar + "VideoButton"), "+ 1000");
+  EXPECT_EQ(TextOf(kBarPrefix + "VideoButton"), "+ 1000");
   int coins = Ui().totalCoins;
   Bar().OnVideoButtonPress();
   W().StepSeconds(6);

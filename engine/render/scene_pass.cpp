@@ -367,7 +367,8 @@ void ScenePass::Draw(const Camera& cam, const RenderLists& lists, const Particle
     });
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    current = nullptr;  // the lines used their own program
+    current = nullptr;  // the lines used their own program and texture unit 0
+    boundBase = 0;
     for (size_t i : order) drawLit(transparent_[i]);
     glBindVertexArray(0);
     glFrontFace(GL_CCW);

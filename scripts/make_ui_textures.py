@@ -267,6 +267,20 @@ def vignette():
     write_png(ROOT / "ui" / "backdrop.png", W, H, image(W, H, shade))
 
 
+def path_line():
+    # The aim path's cross-section (across the texture's height): a white core that the line's
+    # colour tints, inside an Ink outline that keeps it readable on the cream floor.
+    W, H = 4, 32
+
+    def shade(x, y):
+        d = abs(y - H / 2)
+        outline = cov(d - 15)
+        core = cov(d - 10)
+        return over(over((0, 0, 0, 0), INK, outline), (255, 255, 255), core)
+
+    write_png(ROOT / "path_line.png", W, H, image(W, H, shade))
+
+
 if __name__ == "__main__":
     panel()
     button()
@@ -285,3 +299,4 @@ if __name__ == "__main__":
     rays()
     board_tiles()
     vignette()
+    path_line()

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bench/render/bench_window.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -83,6 +84,12 @@ Setup& Shared() {
   static Setup s;
   return s;
 }
+
+}  // namespace
+
+Window* BenchWindow() { return Shared().ok ? Shared().window.get() : nullptr; }
+
+namespace {
 
 void BM_BusyFrame1080x1920(benchmark::State& state) {
   Setup& s = Shared();

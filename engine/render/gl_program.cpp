@@ -2,7 +2,14 @@
 
 namespace ampere::gl {
 
-const char* const kMeshVs = R"(#version 300 es
+// The mesh program's bodies, after a "#version" line and the variant's defines (LIT,
+// TEXTURED, SHADOWED, RIM, EMISSION; see MeshPrograms). Lighting is worked out per vertex:
+// the models are smooth and there is no highlight, so per pixel it would only cost time. A
+// pixel then multiplies in its texture, takes away what the sun's shadow hides and writes sRGB.
+// Colours are authored in sRGB: lighting adds them up in linear light (gamma 2 instead of the
+// exact curve: within a few percent, and far cheaper), so an unlit or fully lit surface shows
+// the colour that was picked.
+const char* const kMeshVsBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -17,84 +24,109 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUvST;
 layout(location = 12) in vec4 iEmission;
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
-out vec3 vNormal;
-out vec2 vUv;
+// Unlit: the colour. Lit: the linear colour lit by the sky and the sun, and its alpha.
 out vec4 vColor;
-out vec3 vEmission;
-out vec3 vWorld;
-out vec3 vShadow;
-void main() {
-  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vUv = aUv * iUvST.xy + iUvST.zw;
-  vColor = iColor;
-  vEmission = iEmission.rgb;
-  vShadow = (uShadowMatrix * world).xyz;
-  gl_Position = uViewProj * world;
-}
-)";
-
-// Colours are authored in sRGB: lighting adds them up in linear light and the result is
-// written back as sRGB, so an unlit or fully lit surface shows the colour that was picked.
-const char* const kMeshFs = R"(#version 300 es
-precision highp float;
-precision highp sampler2DShadow;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
-in vec3 vWorld;
-in vec3 vShadow;
-uniform sampler2D uBase;
-uniform sampler2D uEmissionMap;
-uniform sampler2DShadow uShadowMap;
+#if defined(TEXTURED) || defined(EMISSION)
+out vec2 vUv;
+#endif
+#ifdef LIT
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
-uniform vec3 uEye;
-uniform float uLit;
-uniform float uUseEmission;
-uniform float uShadowOn;
+#endif
+#ifdef SHADOWED
+uniform mat4 uShadowMatrix;
 uniform float uShadowStrength;
-uniform float uRim;
-uniform vec2 uShadowTexel;
-out vec4 oColor;
-// Gamma 2 instead of the exact curve: within a few percent, and far cheaper per pixel.
-vec3 ToLinear(vec3 c) { return c * c; }
-vec3 ToSrgb(vec3 c) { return sqrt(max(c, vec3(0.0))); }
-float Visibility() {
-  if (uShadowOn < 0.5 || any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0))))
-    return 1.0;
-  // Two filtered taps half a texel apart diagonally: each compares a 2 x 2 texel block, so the
-  // edge fades over about two texels of a map that is itself coarse enough to look soft.
-  vec2 o = uShadowTexel * 0.5;
-  float s = texture(uShadowMap, vec3(vShadow.xy - o, vShadow.z));
-  s += texture(uShadowMap, vec3(vShadow.xy + o, vShadow.z));
-  return s * 0.5;
-}
+out vec3 vShadow;
+out vec3 vShade;  // what a full shadow takes away from vColor
+#endif
+#ifdef RIM
+uniform vec3 uEye;
+out float vRim;
+#endif
+#ifdef EMISSION
+out vec3 vEmission;
+#endif
 void main() {
-  vec4 base = vColor * texture(uBase, vUv);
-  vec3 rgb = base.rgb;
-  if (uLit > 0.5) {
-    vec3 albedo = ToLinear(base.rgb);
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, uToLight), 0.0);
-    float vis = Visibility();
-    vec3 hemi = mix(uGround, uSky, n.y * 0.5 + 0.5) * mix(1.0, vis, 0.35 * uShadowStrength);
-    vec3 direct = uLightColor * diffuse * mix(1.0, vis, uShadowStrength);
-    vec3 lin = albedo * (hemi + direct);
-    if (uRim > 0.0) {
-      float edge = 1.0 - max(dot(n, normalize(uEye - vWorld)), 0.0);
-      lin += uSky * uRim * edge * edge * edge;
-    }
-    rgb = ToSrgb(lin);
-  }
-  if (uUseEmission > 0.5) rgb += vEmission * texture(uEmissionMap, vUv).rgb;
-  oColor = vec4(rgb, base.a);
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+  gl_Position = uViewProj * world;
+#if defined(TEXTURED) || defined(EMISSION)
+  vUv = aUv * iUvST.xy + iUvST.zw;
+#endif
+#ifdef LIT
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  vec3 albedo = iColor.rgb * iColor.rgb;
+  vec3 hemi = albedo * mix(uGround, uSky, n.y * 0.5 + 0.5);
+  vec3 direct = albedo * uLightColor * max(dot(n, uToLight), 0.0);
+  vColor = vec4(hemi + direct, iColor.a);
+#ifdef SHADOWED
+  // The sky is dimmed a little under an object too, so that a shadow never looks cut out.
+  vShade = uShadowStrength * (0.35 * hemi + direct);
+  vShadow = (uShadowMatrix * world).xyz;
+#endif
+#ifdef RIM
+  float edge = 1.0 - max(dot(n, normalize(uEye - world.xyz)), 0.0);
+  vRim = edge * edge * edge;
+#endif
+#else
+  vColor = iColor;
+#endif
+#ifdef EMISSION
+  vEmission = iEmission.rgb;
+#endif
+}
+)";
+
+const char* const kMeshFsBody = R"(
+precision mediump float;
+in vec4 vColor;
+#if defined(TEXTURED) || defined(EMISSION)
+in vec2 vUv;
+#endif
+#ifdef TEXTURED
+uniform sampler2D uBase;
+#endif
+#ifdef SHADOWED
+precision highp sampler2DShadow;
+uniform sampler2DShadow uShadowMap;
+in highp vec3 vShadow;
+in vec3 vShade;
+#endif
+#ifdef RIM
+uniform vec3 uRimColor;
+in float vRim;
+#endif
+#ifdef EMISSION
+uniform sampler2D uEmissionMap;
+in vec3 vEmission;
+#endif
+out vec4 oColor;
+void main() {
+  vec4 c = vColor;
+#ifdef TEXTURED
+  vec4 t = texture(uBase, vUv);
+#endif
+#ifdef LIT
+#ifdef SHADOWED
+  // One filtered compare: it blends the 2 x 2 nearest texels, and the map is coarse enough
+  // (fitted around the board) that this fades the edge over a few pixels.
+  c.rgb -= (1.0 - texture(uShadowMap, vShadow)) * vShade;
+#endif
+#ifdef TEXTURED
+  c *= vec4(t.rgb * t.rgb, t.a);
+#endif
+#ifdef RIM
+  c.rgb += uRimColor * vRim;
+#endif
+  c.rgb = sqrt(max(c.rgb, vec3(0.0)));
+#elif defined(TEXTURED)
+  c *= t;
+#endif
+#ifdef EMISSION
+  c.rgb += vEmission * texture(uEmissionMap, vUv).rgb;
+#endif
+  oColor = c;
 }
 )";
 

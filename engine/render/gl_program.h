@@ -7,9 +7,10 @@
 namespace ampere::gl {
 
 // Lit and unlit meshes, drawn instanced: per vertex a position, normal and uv; per instance the
-// model and normal matrices, the colour, the uv transform and the emission colour.
-extern const char* const kMeshVs;
-extern const char* const kMeshFs;
+// model and normal matrices, the colour, the uv transform and the emission colour. Without
+// their "#version" line: MeshPrograms puts it and the variant's defines before them.
+extern const char* const kMeshVsBody;
+extern const char* const kMeshFsBody;
 // Depth only, for the sun's shadow map (the same instance layout).
 extern const char* const kShadowVs;
 extern const char* const kShadowFs;

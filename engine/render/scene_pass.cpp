@@ -45,7 +45,6 @@ SceneLight MainLightOf(const RenderLists& lists) {
 }
 
 ScenePass::~ScenePass() {
-  if (program_) glDeleteProgram(program_);
   if (shadowProgram_) glDeleteProgram(shadowProgram_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -53,31 +52,17 @@ ScenePass::~ScenePass() {
 }
 
 bool ScenePass::Init(std::string* error) {
-  program_ = gl::Link(gl::kMeshVs, gl::kMeshFs, error);
-  if (!program_) return false;
+  // The richest and the plainest variants, so that a context that cannot run them says so now.
+  using P = MeshPrograms;
+  if (!programs_.Get(P::kLit | P::kTextured | P::kShadowed | P::kRim | P::kEmission, error) ||
+      !programs_.Get(0, error))
+    return false;
   shadowProgram_ = gl::Link(gl::kShadowVs, gl::kShadowFs, error);
   if (!shadowProgram_) return false;
-  GLuint p = program_;
-  uViewProj_ = glGetUniformLocation(p, "uViewProj");
-  uShadowMatrix_ = glGetUniformLocation(p, "uShadowMatrix");
-  uBase_ = glGetUniformLocation(p, "uBase");
-  uEmissionMap_ = glGetUniformLocation(p, "uEmissionMap");
-  uShadowMap_ = glGetUniformLocation(p, "uShadowMap");
-  uToLight_ = glGetUniformLocation(p, "uToLight");
-  uLightColor_ = glGetUniformLocation(p, "uLightColor");
-  uSky_ = glGetUniformLocation(p, "uSky");
-  uGround_ = glGetUniformLocation(p, "uGround");
-  uEye_ = glGetUniformLocation(p, "uEye");
-  uLit_ = glGetUniformLocation(p, "uLit");
-  uUseEmission_ = glGetUniformLocation(p, "uUseEmission");
-  uShadowOn_ = glGetUniformLocation(p, "uShadowOn");
-  uShadowStrength_ = glGetUniformLocation(p, "uShadowStrength");
-  uRim_ = glGetUniformLocation(p, "uRim");
-  uShadowTexel_ = glGetUniformLocation(p, "uShadowTexel");
   sViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
   glGenBuffers(1, &instanceVbo_);
 
-  // The shadow map: depth only, compared in the shader with filtering for soft edges.
+  // The shadow map: depth only, compared by the sampler with filtering for soft edges.
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
@@ -116,7 +101,7 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
   // A renderer's later materials draw its mesh again over the earlier ones, so the material's
   // place leads the key: every first material is drawn before any second one.
   struct Entry {
-    std::tuple<int, uint64_t, GLuint, GLuint, bool, bool, bool> key;
+    std::tuple<int, uint64_t, GLuint, bool, GLuint, bool, bool, bool> key;
     MeshRenderer* renderer;
     const Material* material;
     GpuCache::GpuMesh* mesh;
@@ -131,7 +116,7 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
     for (int i = 0; i < mr->materialCount(); ++i) {
       const Material& mat = mr->material(i);
       bool emission = mat.emissionEnabled();
-      Entry e{{i, mr->mesh()->id(), gpu.TextureOf(mat.mainTexture.asset),
+      Entry e{{i, mr->mesh()->id(), gpu.TextureOf(mat.mainTexture.asset), mat.mainTexture.asset != nullptr,
                emission ? gpu.TextureOf(mat.emissionMap.asset) : 0u, mat.lit, emission, mirrored},
               mr,
               &mat,
@@ -157,19 +142,19 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
     instances_.push_back(in);
   };
   for (const Entry& e : opaque) {
-    auto [slot, meshId, base, emissionMap, lit, emission, mirrored] = e.key;
+    auto [slot, meshId, base, textured, emissionMap, lit, emission, mirrored] = e.key;
     if (opaque_.empty() || opaque_.back().mesh != e.mesh || opaque_.back().base != base ||
         opaque_.back().emissionMap != emissionMap || opaque_.back().lit != lit ||
         opaque_.back().emission != emission || opaque_.back().mirrored != mirrored)
-      opaque_.push_back(
-          {e.mesh, base, emissionMap, lit, emission, mirrored, static_cast<int>(instances_.size()), 0});
+      opaque_.push_back({e.mesh, base, emissionMap, lit, emission, mirrored, textured,
+                         static_cast<int>(instances_.size()), 0});
     ++opaque_.back().count;
     addInstance(e.renderer, *e.material);
   }
   for (const Entry& e : transparent) {
-    auto [slot, meshId, base, emissionMap, lit, emission, mirrored] = e.key;
-    transparent_.push_back(
-        {e.mesh, base, emissionMap, lit, emission, mirrored, static_cast<int>(instances_.size()), 1});
+    auto [slot, meshId, base, textured, emissionMap, lit, emission, mirrored] = e.key;
+    transparent_.push_back({e.mesh, base, emissionMap, lit, emission, mirrored, textured,
+                            static_cast<int>(instances_.size()), 1});
     transparentCentres_.push_back(e.renderer->transform().position());
     addInstance(e.renderer, *e.material);
   }
@@ -183,9 +168,17 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
   }
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-  // The shadow map, fitted in the sun's view around every opaque mesh's bounds.
+  // The shadow map, fitted in the sun's view around every opaque mesh's bounds; kept from the
+  // last frame while nothing in it has moved.
+  if (!light.shadows || !shadowFbo_ || opaque.empty()) {
+    shadowReady_ = false;
+    shadowKey_.clear();
+    return;
+  }
+  std::vector<unsigned char> key = ShadowKey();
+  if (shadowReady_ && key == shadowKey_) return;
+  shadowKey_ = std::move(key);
   shadowReady_ = false;
-  if (!light.shadows || !shadowFbo_ || opaque.empty()) return;
   Vec3 up = std::abs(light.toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
   Mat4 view = glm::lookAt(Vec3(0), -light.toLight, up);
   Vec3 lo(1e30f), hi(-1e30f);
@@ -233,6 +226,23 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
   shadowReady_ = true;
 }
 
+std::vector<unsigned char> ScenePass::ShadowKey() const {
+  std::vector<unsigned char> key;
+  auto add = [&key](const void* p, size_t n) {
+    auto* c = static_cast<const unsigned char*>(p);
+    key.insert(key.end(), c, c + n);
+  };
+  add(&light_.toLight, sizeof light_.toLight);
+  for (const Batch& b : opaque_) {
+    add(&b.mesh, sizeof b.mesh);
+    add(&b.mesh->version, sizeof b.mesh->version);
+    add(&b.count, sizeof b.count);
+    for (int i = b.first; i < b.first + b.count; ++i)
+      add(instances_[static_cast<size_t>(i)].model, 16 * sizeof(float));
+  }
+  return key;
+}
+
 void ScenePass::DrawBatch(const Batch& b, bool shadowPass) {
   glBindVertexArray(b.mesh->vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -265,38 +275,45 @@ void ScenePass::Draw(const Camera& cam, const RenderLists& lists, const Particle
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, &vp[0][0]);
-  glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, &shadowMatrix_[0][0]);
-  glUniform3fv(uToLight_, 1, &light_.toLight.x);
-  glUniform3fv(uLightColor_, 1, &light_.color.x);
-  glUniform3fv(uSky_, 1, &light_.sky.x);
-  glUniform3fv(uGround_, 1, &light_.ground.x);
-  glUniform3fv(uEye_, 1, &eye.x);
-  glUniform1f(uShadowOn_, shadowReady_ ? 1.0f : 0.0f);
-  glUniform1f(uShadowStrength_, light_.shadowStrength);
-  glUniform1f(uRim_, light_.rim);
-  glUniform2f(uShadowTexel_, 1.0f / kShadowSize, 1.0f / kShadowSize);
-  glUniform1i(uBase_, 0);
-  glUniform1i(uEmissionMap_, 1);
-  glUniform1i(uShadowMap_, 2);
+  using P = MeshPrograms;
+  unsigned common = (shadowReady_ ? P::kShadowed : 0u) | (light_.rim > 0 ? P::kRim : 0u);
+  Vec3 rimColor = light_.sky * light_.rim;
+  const P::Program* current = nullptr;
+  std::vector<const P::Program*> ready;  // given this camera's uniforms
+  auto useProgram = [&](const Batch& b) {
+    unsigned features =
+        (b.lit ? P::kLit : 0u) | (b.textured ? P::kTextured : 0u) | (b.emission ? P::kEmission : 0u) | common;
+    const P::Program* p = programs_.Get(features);
+    if (!p || p == current) return p;
+    glUseProgram(p->id);
+    current = p;
+    if (std::find(ready.begin(), ready.end(), p) != ready.end()) return p;
+    ready.push_back(p);
+    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &vp[0][0]);
+    glUniformMatrix4fv(p->shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
+    glUniform3fv(p->toLight, 1, &light_.toLight.x);
+    glUniform3fv(p->lightColor, 1, &light_.color.x);
+    glUniform3fv(p->sky, 1, &light_.sky.x);
+    glUniform3fv(p->ground, 1, &light_.ground.x);
+    glUniform3fv(p->eye, 1, &eye.x);
+    glUniform1f(p->shadowStrength, light_.shadowStrength);
+    glUniform3fv(p->rimColor, 1, &rimColor.x);
+    return p;
+  };
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  GLuint white = gpu.TextureOf(nullptr);
   GLuint boundBase = 0, boundEmission = 0;
-  int lit = -1, emission = -1, mirrored = -1;
+  int mirrored = -1;
   auto drawLit = [&](const Batch& b) {
-    if (b.base != boundBase) {
+    if (!useProgram(b)) return;
+    if (b.textured && b.base != boundBase) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, boundBase = b.base);
     }
-    GLuint em = b.emission ? b.emissionMap : white;
-    if (em != boundEmission) {
+    if (b.emission && b.emissionMap != boundEmission) {
       glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, boundEmission = em);
+      glBindTexture(GL_TEXTURE_2D, boundEmission = b.emissionMap);
     }
-    if (lit != b.lit) glUniform1f(uLit_, (lit = b.lit) ? 1.0f : 0.0f);
-    if (emission != b.emission) glUniform1f(uUseEmission_, (emission = b.emission) ? 1.0f : 0.0f);
     if (mirrored != b.mirrored) glFrontFace((mirrored = b.mirrored) ? GL_CW : GL_CCW);
     DrawBatch(b, false);
     ++stats.drawCalls;
@@ -350,7 +367,8 @@ void ScenePass::Draw(const Camera& cam, const RenderLists& lists, const Particle
     });
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glUseProgram(program_);
+    current = nullptr;  // the lines used their own program and texture unit 0
+    boundBase = 0;
     for (size_t i : order) drawLit(transparent_[i]);
     glBindVertexArray(0);
     glFrontFace(GL_CCW);

@@ -1,14 +1,16 @@
 #pragma once
 // The 3D part of a frame: meshes sorted by mesh and material and drawn instanced (one draw call
-// per run of the same mesh, textures and switches), the sun's soft shadow map fitted around
-// what casts and receives, lines and particles batched by texture, transparent meshes far to
-// near. Reads the world's render lists; changes nothing in the world.
+// per run of the same mesh, textures and switches), nearest runs first; the sun's soft shadow
+// map fitted around what casts and receives, drawn again only when something in it moved;
+// lines and particles batched by texture, transparent meshes far to near. Reads the world's
+// render lists; changes nothing in the world.
 #include <GLES3/gl3.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/render/gpu_cache.h"
+#include "engine/render/mesh_programs.h"
 
 namespace ampere {
 
@@ -58,16 +60,16 @@ class ScenePass {
   struct Batch {
     GpuCache::GpuMesh* mesh;
     GLuint base, emissionMap;
-    bool lit, emission, mirrored;
+    bool lit, emission, mirrored, textured;
     int first, count;
   };
   void DrawBatch(const Batch& b, bool shadowPass);
+  // What the shadow map shows: the sun's direction and every opaque mesh with its place.
+  std::vector<unsigned char> ShadowKey() const;
 
-  GLuint program_ = 0, shadowProgram_ = 0;
-  GLint uViewProj_ = -1, uShadowMatrix_ = -1, uBase_ = -1, uEmissionMap_ = -1, uShadowMap_ = -1,
-        uToLight_ = -1, uLightColor_ = -1, uSky_ = -1, uGround_ = -1, uEye_ = -1, uLit_ = -1,
-        uUseEmission_ = -1, uShadowOn_ = -1, uShadowStrength_ = -1, uRim_ = -1, uShadowTexel_ = -1,
-        sViewProj_ = -1;
+  MeshPrograms programs_;
+  GLuint shadowProgram_ = 0;
+  GLint sViewProj_ = -1;
   GLuint instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
@@ -78,6 +80,7 @@ class ScenePass {
   std::vector<Vec3> transparentCentres_;
   SceneLight light_;
   bool shadowReady_ = false;
+  std::vector<unsigned char> shadowKey_;  // of the map as last drawn
   Mat4 shadowMatrix_{1};
 };
 

@@ -135,3 +135,40 @@ TEST(Window, MouseDrivesTouchZeroInScreenPixelsAndKeysArriveByName) {
 
 }  // namespace
 }  // namespace ampere::testing
+
+namespace ampere::testing {
+namespace {
+
+// The opaque coin binds its texture, the line binds its own on the same unit, and the
+// transparent coin drawn after the lines must get the coin texture back.
+TEST(Render, TransparentMeshesAfterLinesKeepTheirOwnTexture) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({"name": "Units", "objects": [
+    {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+    {"name": "Solid", "position": [-2, 0, 0], "scale": [3, 3, 1], "components": [{"type": "MeshRenderer",
+     "mesh": "quad", "material": {"mainTexture": "textures/ui/coin.png", "lit": false}}]},
+    {"name": "Wire", "components": [{"type": "LineRenderer", "startWidth": 0.5, "endWidth": 0.5,
+     "material": {"mainTexture": "textures/path_line.png"}, "positions": [[-4, -3, 0], [4, -3, 0]]}]},
+    {"name": "Glass", "position": [2, 0, 0], "scale": [3, 3, 1], "components": [{"type": "MeshRenderer",
+     "mesh": "quad", "material": {"mainTexture": "textures/ui/coin.png", "color": "#FFFFFFF8", "lit": false}}]}
+  ]})"));
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  auto window = Window::Open({540, 960, "texture unit test", true, false}, &error);
+  ASSERT_NE(window, nullptr) << error;
+  window->PollEvents(w.world());
+  w.StepFrames(1);
+  window->Render(w.world());
+  Shot s{window->drawableWidth(), window->drawableHeight(),
+         GlRenderer::ReadPixels(window->drawableWidth(), window->drawableHeight())};
+  Vec3 solid = Camera::main()->WorldToScreenPoint({-2, 0, 0}),
+       glass = Camera::main()->WorldToScreenPoint({2, 0, 0});
+  const uint8_t* a = s.at(int(solid.x), int(solid.y));
+  const uint8_t* b = s.at(int(glass.x), int(glass.y));
+  EXPECT_TRUE(a[0] > 200 && a[2] < 160) << "the coin's middle is gold";
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(b[c], a[c], 24) << "channel " << c;
+}
+
+}  // namespace
+}  // namespace ampere::testing

@@ -89,7 +89,7 @@ void RopeManager::Update() {
 void RopeManager::CutAlong(Vec2 from, Vec2 to, Camera& cam) {
   std::vector<Ref<Object>> crossed;
   for (const Ref<Rope>& rope : Rope::Live()) {
-    if (!rope || rope->object().destroying()) continue;
+    if (!rope || rope->object().destroying() || rope->object().world() != object().world()) continue;
     Transform& root = rope->transform();
     for (int i = 0; i < root.childCount(); ++i) {
       Object& segment = root.GetChild(i)->object();

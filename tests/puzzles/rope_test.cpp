@@ -86,5 +86,24 @@ TEST(RopeCut, OnlyTheLastPhoneToReachItsChargerWins) {
   EXPECT_TRUE(UIManager::instance->winEvent);
 }
 
+// A phone that lands on the floor loses the level, and a plug it reaches afterwards (a bounce)
+// does not win it.
+TEST(RopeCut, APhoneThatMissesEndsTheLevelAndIsNotCaughtAfterwards) {
+  TestWorld w;
+  ASSERT_TRUE(Open(w, "RopeCut1"));
+  w.StepFrames(2);
+  Destroy(w.Find("Rope"));
+  w.StepFrames(1);
+  Object* phone = w.Find("Phone");
+  phone->transform().SetPosition({-2, -4.7f, 0});  // on the floor, away from the charger
+  w.StepSeconds(0.2);
+  EXPECT_TRUE(UIManager::instance->callFail);
+  phone->transform().SetPosition({0.85f, -4, 0});  // into the plug
+  w.StepSeconds(2);
+  EXPECT_EQ(w.Get<RopeManager>("Stage/Ropes")->winCount, 1);
+  EXPECT_FALSE(w.Find("Phone/Full")->activeInHierarchy());
+  EXPECT_FALSE(UIManager::instance->winEvent);
+}
+
 }  // namespace
 }  // namespace ampere::game

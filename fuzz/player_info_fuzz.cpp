@@ -3,22 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/log.h"
-#include "engine/prefs/prefs.h"
-#include "game/player_info/ruvo_info_service.h"
+#include "fuzz/fresh_store.h"
 
 using Korrin::ZelkPlugins::RuvoInfoService;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static ampere::PrefStore* store = [] {
-    ampere::Log::SetQuiet(true);
-    auto* s = new ampere::PrefStore(":memory:");
-    ampere::PrefStore::SetCurrent(s);
-    return s;
-  }();
-  ampere::Log::ClearHistory();
-  store->DeleteAll();
-  RuvoInfoService::ResetInstances();
+  FreshStore();
   std::string text(reinterpret_cast<const char*>(data), size);
   RuvoInfoService::Instance().SetSavableRuvoInfo("", text);
   std::string exported = RuvoInfoService::Instance().GetSavableRuvoInfo();

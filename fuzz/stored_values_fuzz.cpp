@@ -3,26 +3,18 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/log.h"
-#include "engine/prefs/prefs.h"
+#include "fuzz/fresh_store.h"
 #include "game/player_info/ruvo_info_game_progression_manager.h"
 #include "game/player_info/ruvo_info_iap_manager.h"
-#include "game/player_info/ruvo_info_service.h"
 
 using namespace Korrin::ZelkPlugins;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static ampere::PrefStore* store = [] {
-    ampere::Log::SetQuiet(true);
-    auto* s = new ampere::PrefStore(":memory:");
-    ampere::PrefStore::SetCurrent(s);
-    return s;
-  }();
-  ampere::Log::ClearHistory();
+  ampere::PrefStore& store = FreshStore();
   std::string text(reinterpret_cast<const char*>(data), size);
-  store->DeleteAll();
-  store->SetString(RuvoInfoGameProgressionManager::RUVO_INFO_MISSION_IDS_KEY, text);
-  store->SetString("IAP_RUVO_DATA_PLAYER_PREFS", text);
+  // Stored before the service starts, as a store from an earlier run holds them.
+  store.SetString(RuvoInfoGameProgressionManager::RUVO_INFO_MISSION_IDS_KEY, text);
+  store.SetString("IAP_RUVO_DATA_PLAYER_PREFS", text);
   RuvoInfoService::ResetInstances();
   auto& service = RuvoInfoService::Instance();
   service.GetDistinctMissionIDs(7);

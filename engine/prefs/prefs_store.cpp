@@ -171,6 +171,14 @@ struct PrefStore::Impl {
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
       lastOpenError = sqlite3_errstr(rc);
+      lastOpenCode = rc & 0xff;
+      Close();
+      return false;
+    }
+    // SQLite quietly opens a write-protected file read-only: every later commit would fail.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+      lastOpenError = "the file is read-only";
+      lastOpenCode = SQLITE_READONLY;
       Close();
       return false;
     }
@@ -181,6 +189,7 @@ struct PrefStore::Impl {
       if (step != SQLITE_ROW) {
         int code = sqlite3_errcode(db) & 0xff;
         lastOpenError = DbError();
+        lastOpenCode = code;
         corrupt = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
         Close();
         return false;
@@ -204,6 +213,7 @@ struct PrefStore::Impl {
       // Another table layout, a view in the table's place, a missing column: the file is a sound
       // database but not our store, so no win could ever be saved to it.
       lastOpenError = DbError();
+      lastOpenCode = sqlite3_errcode(db) & 0xff;
       corrupt = !TransientFailure(sqlite3_errcode(db));
       Close();
       return false;
@@ -257,6 +267,43 @@ struct PrefStore::Impl {
 
   std::string openError;
 
+  // Reads a file that cannot be opened for writing (a write-protected file or folder), so the
+  // player goes on from their progress; what the run changes stays in memory until it can be
+  // written. With no write-ahead log waiting beside it, the file is read as an unchanging file:
+  // exact, and it leaves no side files (they would be created write-protected and keep the store
+  // unwritable once the file is writable again). Never while another process holds the lock.
+  bool LoadReadOnly(std::map<std::string, PrefEntry>& out) {
+    if (lastOpenCode != SQLITE_READONLY && lastOpenCode != SQLITE_CANTOPEN && lastOpenCode != SQLITE_PERM)
+      return false;
+    auto attempt = [&](const std::string& name, int flags) {
+      out.clear();
+      bool ok = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | flags, nullptr) == SQLITE_OK;
+      if (ok) {
+        sqlite3_busy_timeout(db, 0);
+        ok = Load(out, false);
+      }
+      Close();
+      return ok;
+    };
+    std::error_code ec;
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    if (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0)
+      return attempt(file.string(), 0);
+    std::string uri = "file:";
+    for (char c : file.string()) {
+      if (c == '%' || c == '?' || c == '#') {
+        const char* hex = "0123456789abcdef";
+        uri += '%';
+        uri += hex[(c >> 4) & 0xf];
+        uri += hex[c & 0xf];
+      } else {
+        uri += c;
+      }
+    }
+    return attempt(uri + "?immutable=1", SQLITE_OPEN_URI);
+  }
+
   // Opens and reads the file (moving a corrupt one aside). On success the stored values are
   // merged under the writes made meanwhile: a key the file holds keeps its stored value, since
   // those writes were made from defaults; writes of other keys are kept.
@@ -269,12 +316,13 @@ struct PrefStore::Impl {
       MoveAside();
       opened = OpenDb(corrupt, busyMs);
     }
+    std::map<std::string, PrefEntry> stored;
+    bool readOnly = false;
     if (!opened) {
       openError = DbErrorOfOpen();
-      return false;
-    }
-    std::map<std::string, PrefEntry> stored;
-    if (!Load(stored)) {
+      if (corrupt || !LoadReadOnly(stored)) return false;
+      readOnly = true;
+    } else if (!Load(stored)) {
       Close();
       return false;
     }
@@ -297,18 +345,28 @@ struct PrefStore::Impl {
       Log::Warning(
           Str("PrefStore: read the preference store ", file.string(), " at last; its values apply from now"));
     loaded = true;
-    healthy = true;
+    healthy = !readOnly;
+    if (readOnly) {
+      lastFailedCommit = std::chrono::steady_clock::now();
+      Log::Error(Str("PrefStore: the preference store ", file.string(), " can be read but not written (",
+                     openError,
+                     "): the progress stored in it is read, but NOTHING this run changes can be "
+                     "saved; the changes are kept in memory, written once it can be written (retried every "
+                     "second) and LOST at exit otherwise"));
+    }
     return true;
   }
 
   std::string DbErrorOfOpen() const { return lastOpenError.empty() ? "cannot open the file" : lastOpenError; }
   std::string lastOpenError;
+  int lastOpenCode = SQLITE_OK;  // the primary result code of the last failed open
 
-  bool Load(std::map<std::string, PrefEntry>& out) {
+  // `report`: an error line when it cannot be read (not for a read-only attempt after a failed open).
+  bool Load(std::map<std::string, PrefEntry>& out, bool report = true) {
     Statement rows(db, "SELECT key, type, ival, fval, sval FROM prefs");
     if (!rows.ok()) {
       lastOpenError = DbError();
-      Log::Error(Str("PrefStore: cannot read ", file.string(), ": ", lastOpenError));
+      if (report) Log::Error(Str("PrefStore: cannot read ", file.string(), ": ", lastOpenError));
       return false;
     }
     int step;
@@ -342,7 +400,7 @@ struct PrefStore::Impl {
     }
     if (step != SQLITE_DONE) {
       lastOpenError = DbError();
-      Log::Error(Str("PrefStore: cannot read ", file.string(), ": ", lastOpenError));
+      if (report) Log::Error(Str("PrefStore: cannot read ", file.string(), ": ", lastOpenError));
       return false;
     }
     return true;
@@ -444,7 +502,10 @@ PrefStore::~PrefStore() {
   PrefStore* self = this;
   g_current.compare_exchange_strong(self, nullptr);
   std::lock_guard lock(impl_->mutex);
-  impl_->Commit(true);
+  size_t unsaved = impl_->pending.size();
+  if (!impl_->Commit(true) && unsaved > 0)
+    Log::Error(Str("PrefStore: ", unsaved, " changes of this run could not be saved to ",
+                   impl_->file.string(), " and are LOST"));
 }
 
 // A number stored as another numeric type or as numeric text reads as that number (another tool,

@@ -24,7 +24,21 @@ int SceneLoader::BuildIndexOf(std::string_view name) const {
   return -1;
 }
 
-void SceneLoader::SetSceneList(std::vector<std::string> paths) { sceneList_ = std::move(paths); }
+void SceneLoader::SetSceneList(std::vector<std::string> paths) {
+  sceneList_ = std::move(paths);
+  unopenable_.assign(sceneList_.size(), false);
+  std::error_code ec;
+  for (size_t i = 0; i < sceneList_.size(); ++i) {
+    if (std::filesystem::is_regular_file(world_.assetDir() / sceneList_[i], ec)) continue;
+    Log::Error(Str("build.json: scenes[", i, "] names \"", sceneList_[i], "\", which is not a file in ",
+                   world_.assetDir().string(), "; that scene is skipped"));
+    unopenable_[i] = true;
+  }
+}
+
+bool SceneLoader::CanOpen(int buildIndex) const {
+  return buildIndex >= 0 && buildIndex < sceneCount() && !unopenable_[buildIndex];
+}
 
 bool SceneLoader::LoadSceneList(std::string* error) {
   auto file = world_.assetDir() / "build.json";
@@ -46,7 +60,7 @@ bool SceneLoader::LoadSceneList(std::string* error) {
     if (!p.is_string()) return fail("field \"scenes[" + std::to_string(i) + "]\": expected a scene path");
     paths.push_back(p.get<std::string>());
   }
-  sceneList_ = std::move(paths);
+  SetSceneList(std::move(paths));
   return true;
 }
 
@@ -125,6 +139,7 @@ bool SceneLoader::OpenSceneNow(const std::filesystem::path& file, int buildIndex
     std::string m = label + ": cannot read the scene file";
     Log::Error(m);
     if (error) *error = m;
+    if (buildIndex >= 0 && buildIndex < sceneCount()) unopenable_[buildIndex] = true;
     return false;
   }
   std::stringstream text;
@@ -149,6 +164,7 @@ bool SceneLoader::BuildAndOpenScene(const std::string& text, const std::string& 
   if (!ok) {
     Log::Error(err);
     if (error) *error = err;
+    if (buildIndex >= 0 && buildIndex < sceneCount()) unopenable_[buildIndex] = true;
     return false;
   }
   std::string name = tree.sceneName.empty() ? std::filesystem::path(label).stem().string() : tree.sceneName;
@@ -205,6 +221,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 int SceneManager::activeSceneBuildIndex() { return World::current()->activeScene().buildIndex(); }
 std::string SceneManager::activeSceneName() { return World::current()->activeScene().name(); }
 int SceneManager::sceneCountInBuildSettings() { return Loader().sceneCount(); }
+bool SceneManager::CanOpenScene(int buildIndex) { return Loader().CanOpen(buildIndex); }
+int SceneManager::BuildIndexOf(std::string_view name) { return Loader().BuildIndexOf(name); }
 
 // After destruction, before the store's commit.
 AMPERE_SYSTEM(SceneLoader, 500);

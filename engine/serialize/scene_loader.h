@@ -44,6 +44,9 @@ class SceneLoader final : public System {
   int BuildIndexOf(std::string_view name) const;  // -1 when not listed
   void SetSceneList(std::vector<std::string> paths);
   bool LoadSceneList(std::string* error = nullptr);  // assets/build.json
+  // False for an index off the list, an entry whose file is missing (an error line when the list
+  // is set) and a scene that failed to open once: the flow steers around it instead of waiting.
+  bool CanOpen(int buildIndex) const;
 
   // Replaces the open scene at the end of this frame. False (with an error line) when the
   // scene is unknown; a scene that fails to load leaves the open scene as it was.
@@ -74,6 +77,7 @@ class SceneLoader final : public System {
 
   World& world_;
   std::vector<std::string> sceneList_;
+  std::vector<bool> unopenable_;  // by build index
   std::vector<PendingLoad> pendingLoads_;
 };
 
@@ -90,6 +94,8 @@ struct SceneManager {
   static int activeSceneBuildIndex();
   static std::string activeSceneName();
   static int sceneCountInBuildSettings();
+  static bool CanOpenScene(int buildIndex);
+  static int BuildIndexOf(std::string_view name);  // -1 when not listed
 };
 
 }  // namespace ampere

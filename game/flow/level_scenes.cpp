@@ -7,11 +7,23 @@ namespace ampere::game {
 int FirstLevelScene() { return 1; }
 int LastLevelScene() { return SceneManager::sceneCountInBuildSettings() - 2; }
 bool IsLevelScene(int buildIndex) {
-  return buildIndex >= FirstLevelScene() && buildIndex <= LastLevelScene();
+  return buildIndex >= FirstLevelScene() && buildIndex <= LastLevelScene() &&
+         SceneManager::CanOpenScene(buildIndex);
 }
 int RandomLevelScene() {
   if (LastLevelScene() < FirstLevelScene()) return FirstLevelScene();
-  return Random::Range(FirstLevelScene(), LastLevelScene() + 1);
+  int pick = Random::Range(FirstLevelScene(), LastLevelScene() + 1);
+  if (IsLevelScene(pick)) return pick;
+  int next = NextLevelScene(pick);
+  return next < 0 ? FirstLevelScene() : next;
+}
+int NextLevelScene(int buildIndex) {
+  int first = FirstLevelScene(), count = LastLevelScene() - first + 1;
+  for (int i = 0; i < count; ++i) {
+    int candidate = first + ((buildIndex - first + i) % count + count) % count;
+    if (IsLevelScene(candidate)) return candidate;
+  }
+  return -1;
 }
 
 }  // namespace ampere::game

@@ -4,7 +4,27 @@
 
 namespace ampere::game {
 
-void LoadScene::Awake() { SceneManager::LoadScene("MainMenu"); }
+void LoadScene::Awake() {
+  menu_ = SceneManager::BuildIndexOf("MainMenu");
+  if (SceneManager::CanOpenScene(menu_)) {
+    SceneManager::LoadScene(menu_);
+    return;
+  }
+  WithoutMenu();
+}
+
+void LoadScene::Update() {
+  // Still here with the menu marked unopenable: its file failed to load.
+  if (menu_ >= 0 && !SceneManager::CanOpenScene(menu_)) WithoutMenu();
+  level_.Poll();
+}
+
+void LoadScene::WithoutMenu() {
+  Log::Error(menu_ < 0 ? "build.json lists no MainMenu scene: opening the level without the menu"
+                       : "the MainMenu scene cannot be opened: opening the level without the menu");
+  menu_ = -1;
+  level_.Open();
+}
 
 AMPERE_COMPONENT(LoadScene);
 

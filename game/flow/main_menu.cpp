@@ -1,6 +1,5 @@
 #include "game/flow/main_menu.h"
 
-#include "game/flow/level_scenes.h"
 #include "platform/engine.h"
 #include "platform/publisher_sdk.h"
 
@@ -26,20 +25,9 @@ void MainMenu::OnDestroy() {
 
 void MainMenu::Describe(TypeBuilder<MainMenu>& t) { t.Op("LoadMainGameScene", &MainMenu::LoadMainGameScene); }
 
-int MainMenu::StartupLevelScene() {
-  int level = Prefs::GetInt("level", 1);
-  // Past the regular levels (or pointing at the menu itself): a random level scene. The boot
-  // scene and the menu are never picked, so start-up cannot come back here.
-  if (level > LastLevelScene()) return RandomLevelScene();
-  if (level < FirstLevelScene()) return FirstLevelScene();
-  return level;
-}
+void MainMenu::Update() { level_.Poll(); }
 
-void MainMenu::LoadMainGameScene() {
-  if (loading_) return;
-  loading_ = true;
-  SceneManager::LoadSceneAsync(StartupLevelScene());
-}
+void MainMenu::LoadMainGameScene() { level_.Open(); }
 
 AMPERE_COMPONENT(MainMenu);
 

@@ -56,10 +56,20 @@ void OfflinePublisherSdk::Setup() {
     InterstitialReadyEvent.Raise(config_.interstitialReady);
     OnRemoteConsentModeReadyEvent.Raise(config_.consentForm);
   });
+  // No delay: ready before the scene that set the SDK up starts, so a level opened on its own
+  // (--scene) already reads its remote switches at wake-up.
+  if (config_.readyDelaySeconds <= 0) RemoteReady();
 }
 
 bool OfflinePublisherSdk::IsConnectedToTheInternet() { return config_.online; }
 bool OfflinePublisherSdk::OnBackPressed() { return false; }
+
+void OfflinePublisherSdk::RemoteReady() {
+  if (remoteReady_) return;
+  remoteReady_ = true;
+  Log::Info("publisher SDK: remote configuration ready");
+  OnRemoteReady.Raise();
+}
 
 void OfflinePublisherSdk::After(double seconds, std::function<void()> run) {
   timers_.push_back({clock_ + seconds, std::move(run)});
@@ -67,11 +77,7 @@ void OfflinePublisherSdk::After(double seconds, std::function<void()> run) {
 
 void OfflinePublisherSdk::Advance(double seconds) {
   if (seconds > 0 && std::isfinite(seconds)) clock_ += seconds;
-  if (setUp_ && !remoteReady_ && clock_ - setUpAt_ + 1e-9 >= config_.readyDelaySeconds) {
-    remoteReady_ = true;
-    Log::Info("publisher SDK: remote configuration ready");
-    OnRemoteReady.Raise();
-  }
+  if (setUp_ && clock_ - setUpAt_ + 1e-9 >= config_.readyDelaySeconds) RemoteReady();
   // Due timers run in the order they were set; those they set run on a later call.
   std::vector<Timer> due;
   for (auto it = timers_.begin(); it != timers_.end();) {
@@ -182,7 +188,8 @@ void OfflinePublisherSdk::Record(const std::string& eventName, const platform::A
     }
     std::ofstream out(analyticsFile_, std::ios::app);
     if (out) out << line;
-    if (!out) Log::Warning("publisher SDK: cannot append to " + analyticsFile_.string());
+    if (!out)
+      Log::Warning("publisher SDK: cannot append to " + analyticsFile_.string());
     else
       analyticsFileBytes_ += line.size();
   }

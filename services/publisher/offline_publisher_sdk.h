@@ -111,6 +111,7 @@ class OfflinePublisherSdk : public platform::PublisherSdk {
   };
   void Record(const std::string& eventName, const platform::AnalyticsParams& params);
   void After(double seconds, std::function<void()> run);
+  void RemoteReady();  // once: the switches count from now on and the ready event is raised
 
   OfflineSdkConfig config_;
   std::filesystem::path analyticsFile_;

@@ -2,6 +2,7 @@
 
 #include "engine/app/runner.h"
 #include "tests/game_flow/flow_fixture.h"
+#include "tests/game_flow/scene_list.h"
 
 namespace ampere::game {
 namespace {
@@ -60,8 +61,9 @@ TEST_F(FlowTest, EveryLevelScriptEndsAsItsNameSays) {
       EXPECT_EQ(coins, win ? 500 : 0);
     }
     int index = r["scene"]["buildIndex"].get<int>();
+    // The scene's authored step: the shipped remote configuration turns no A/B group on.
     if (win)
-      EXPECT_EQ(r["prefs"]["level"], index + 1);
+      EXPECT_EQ(r["prefs"]["level"], index + scene_list::StepsOf(scene).Step());
     else
       EXPECT_FALSE(r["prefs"].contains("level"));
     ++played;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -270,6 +272,77 @@ TEST_F(PrefStoreTest, DamagedDatabasePagesAreDetected) {
   EXPECT_TRUE(store.healthy());
   EXPECT_EQ(ErrorsMentioning("corrupt"), 1);
   EXPECT_TRUE(store.All().empty());
+}
+
+// Root passes every permission check; while one of these lives, this thread does not, so a
+// write-protected file is write-protected for the test too (a no-op for other users).
+class WithoutPermissionOverride {
+ public:
+  WithoutPermissionOverride() {
+    ::syscall(SYS_capget, &header_, saved_);
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    ::syscall(SYS_capset, &header_, reduced);
+  }
+  ~WithoutPermissionOverride() { ::syscall(SYS_capset, &header_, saved_); }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+};
+
+TEST_F(PrefStoreTest, AWriteProtectedStoreIsReadAndItsProgressNeverLost) {
+  struct Case {
+    const char* what;
+    fs::path (*protectedPath)(const fs::path& dir, const fs::path& file);
+    fs::perms perms;
+  };
+  const Case cases[] = {
+      {"write-protected file", [](const fs::path&, const fs::path& f) { return f; }, fs::perms(0444)},
+      {"write-protected folder", [](const fs::path& d, const fs::path&) { return d; }, fs::perms(0555)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    {
+      PrefStore store(file());
+      store.SetInt("level", 5);
+      store.SetInt("coins", 300);
+      ASSERT_TRUE(store.Save());
+    }
+    fs::path target = c.protectedPath(dir_, file());
+    fs::perms before = fs::status(target).permissions();
+    WithoutPermissionOverride unprivileged;
+    fs::permissions(target, c.perms);
+    Log::ClearHistory();
+    {
+      // The player goes on from level 5, with a loud line; a win this run is kept in memory.
+      PrefStore store(file());
+      EXPECT_EQ(store.GetInt("level", 1), 5);
+      EXPECT_EQ(store.GetInt("coins"), 300);
+      EXPECT_FALSE(store.healthy());
+      EXPECT_EQ(ErrorsMentioning("can be read but not written"), 1);
+      store.SetInt("level", 6);
+      EXPECT_FALSE(store.Save());
+      EXPECT_EQ(store.GetInt("level"), 6);
+    }
+    EXPECT_EQ(ErrorsMentioning("could not be saved to " + file().string() + " and are LOST"), 1);
+    {
+      // Nothing was written over; once it can be written again, the kept changes land.
+      PrefStore store(file());
+      EXPECT_EQ(store.GetInt("level", 1), 5);
+      store.SetInt("level", 6);
+      store.SetInt("soundon", 1);
+      fs::permissions(target, before);
+      EXPECT_TRUE(store.Save());
+      EXPECT_TRUE(store.healthy());
+    }
+    PrefStore reopened(file());
+    EXPECT_EQ(reopened.GetInt("level"), 6);
+    EXPECT_EQ(reopened.GetInt("coins"), 300);
+    EXPECT_EQ(reopened.GetInt("soundon"), 1);
+  }
 }
 
 TEST_F(PrefStoreTest, UnwritableLocationKeepsValuesAndReportsEveryFailedCommit) {

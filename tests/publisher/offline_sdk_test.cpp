@@ -73,6 +73,23 @@ TEST(OfflineSdkConfig, BadFilesGiveZerosAndNameTheProblem) {
   }
 }
 
+// Without a delay the switches count from the set-up itself: a scene that sets the SDK up at
+// wake-up reads them in that same wake-up.
+TEST(OfflineSdk, NoDelayIsReadyAtSetup) {
+  OfflineSdkConfig config;
+  config.readyDelaySeconds = 0;
+  config.remote["pool_mechanic"] = 1;
+  OfflinePublisherSdk sdk(config);
+  int raised = 0;
+  sdk.OnRemoteReady.Add([&] { ++raised; });
+  sdk.Setup();
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(sdk.GetRemoteInt("pool_mechanic", 0), 1);
+  sdk.Setup();
+  sdk.Advance(1);
+  EXPECT_EQ(raised, 1) << "raised once";
+}
+
 TEST(OfflineSdk, ReadyEventOnceAfterTheDelaySinceSetup) {
   OfflineSdkConfig config;
   config.readyDelaySeconds = 1.0;

@@ -1,7 +1,12 @@
 // Plays every shipped level's winning and losing script over and over in this one process, on
 // one data directory, and samples the process's memory after each level. Ends with the figures:
-// levels played, how each ended, resident memory over the first and the last tenth of the run.
+// levels played, how each ended, resident memory and the bytes the program holds on the heap over
+// the first and the last tenth of the run. Resident memory alone can grow with the allocator's
+// caches (the address sanitizer's quarantine most of all); heap bytes in use grow only with the
+// program's own data.
 //   ampere-soak LEVELS DATA_DIR [ASSET_DIR]
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +28,22 @@ long ResidentKb() {
   return 0;
 }
 
+// The sanitizers' own count when they are linked in (their allocator replaces malloc's).
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+long HeapInUseKb() {
+  if (__sanitizer_get_current_allocated_bytes)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+long PeakOf(const std::vector<long>& samples, bool last) {
+  size_t tenth = std::max<size_t>(1, samples.size() / 10);
+  auto from = last ? samples.end() - static_cast<long>(tenth) : samples.begin();
+  return *std::max_element(from, from + static_cast<long>(tenth));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,7 +61,7 @@ int main(int argc, char** argv) {
   if (scripts.empty()) return 2;
 
   ampere::Log::SetQuiet(true);
-  std::vector<long> rss;
+  std::vector<long> rss, heap;
   int failures = 0;
   for (int i = 0; i < levels; ++i) {
     const auto& script = scripts[static_cast<size_t>(i) % scripts.size()];
@@ -60,14 +81,14 @@ int main(int argc, char** argv) {
     ampere::platform::PublisherSdk::SetCurrent(nullptr);
     ampere::Log::ClearHistory();
     rss.push_back(ResidentKb());
-    if ((i + 1) % 200 == 0) std::fprintf(stderr, "soak: %d levels, %ld kB resident\n", i + 1, rss.back());
+    heap.push_back(HeapInUseKb());
+    if ((i + 1) % 200 == 0)
+      std::fprintf(stderr, "soak: %d levels, %ld kB resident, %ld kB on the heap\n", i + 1, rss.back(),
+                   heap.back());
   }
-  size_t tenth = std::max<size_t>(1, rss.size() / 10);
-  long startPeak = *std::max_element(rss.begin(), rss.begin() + static_cast<long>(tenth));
-  long endPeak = *std::max_element(rss.end() - static_cast<long>(tenth), rss.end());
   std::printf(
       "soak: %d levels in one process, %d failed runs; peak resident memory %ld kB over the first "
-      "tenth, %ld kB over the last tenth\n",
-      levels, failures, startPeak, endPeak);
+      "tenth, %ld kB over the last tenth; heap in use %ld kB and %ld kB\n",
+      levels, failures, PeakOf(rss, false), PeakOf(rss, true), PeakOf(heap, false), PeakOf(heap, true));
   return failures == 0 ? 0 : 1;
 }

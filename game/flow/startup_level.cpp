@@ -1,0 +1,36 @@
+#include "game/flow/startup_level.h"
+
+#include "game/flow/level_scenes.h"
+
+namespace ampere::game {
+
+int StartupLevel::Pick() {
+  int level = Prefs::GetInt("level", 1);
+  // Past the regular levels (or pointing at the menu itself): a random level scene. The boot
+  // scene and the menu are never picked, so start-up cannot come back here.
+  if (level > LastLevelScene()) return RandomLevelScene();
+  if (level < FirstLevelScene()) level = FirstLevelScene();
+  if (IsLevelScene(level)) return level;
+  int next = NextLevelScene(level);
+  return next < 0 ? level : next;
+}
+
+void StartupLevel::Open() {
+  if (load_) return;
+  int scene = Pick();
+  if (!IsLevelScene(scene)) {
+    Log::Error("start-up: no level scene of build.json can be opened (see the errors above); quitting");
+    Application::Quit();
+    return;
+  }
+  load_ = SceneManager::LoadSceneAsync(scene);
+}
+
+void StartupLevel::Poll() {
+  if (!load_ || !load_->failed()) return;
+  // The failed scene is no longer a level scene, so the next pick is another one.
+  load_.reset();
+  Open();
+}
+
+}  // namespace ampere::game

@@ -2,8 +2,8 @@
 // The engine as the game reaches it: objects, behaviours, scenes, time, input, the preference
 // store, resources, the log, random numbers, application notices, the components the game
 // drives (renderers, cameras, lights, lines, particles, the interface, animators, audio) and
-// physics (bodies, colliders, contacts, queries), scene loading and templates, the field
-// reflection of authored types, and the headless report's sections. Game code includes this
+// physics (bodies, colliders, joints, ropes, contacts, queries), scene loading and templates,
+// the field reflection of authored types, and the headless report's sections. Game code includes this
 // (and the other platform/ headers), never engine/ directly nor SDL, Bullet, GL, SQLite or curl:
 // this list is what the game may touch.
 #include "engine/anim/animator.h"
@@ -23,9 +23,11 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/rope_chain.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"

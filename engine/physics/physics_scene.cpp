@@ -81,6 +81,11 @@ PhysicsScene::PhysicsScene(World& w) : world(w) {
 }
 
 PhysicsScene::~PhysicsScene() {
+  for (auto& jp : joints) {
+    if (jp->bt) dyn.removeConstraint(jp->bt.get());
+    if (HandleTable::Resolve(jp->owner)) jp->joint->proxy_.Reset();
+  }
+  joints.clear();
   contacts.clear();
   recorded.clear();
   exits.clear();
@@ -155,6 +160,7 @@ void PhysicsScene::Add(Rigidbody& rb) {
 void PhysicsScene::Remove(Rigidbody& rb) {
   BodyProxy* bp = rb.proxy_.get();
   if (!bp) return;
+  ReleaseJointsOf(*bp);
   std::vector<ColliderProxy*> attached = bp->solids;
   attached.insert(attached.end(), bp->triggers.begin(), bp->triggers.end());
   for (auto* cp : attached) {
@@ -349,6 +355,9 @@ void PhysicsScene::Detach(ColliderProxy& cp) {
 
 void PhysicsScene::RebuildBody(BodyProxy& bp) {
   btRigidBody& b = *bp.bt;
+  // Its centre of mass may move: joints on it are made again in the next sync.
+  for (auto& jp : joints)
+    if (jp->a == &bp || jp->b == &bp) jp->dirty = true;
   if (bp.inWorld) {
     dyn.removeRigidBody(&b);
     bp.inWorld = false;
@@ -550,6 +559,7 @@ void PhysicsScene::Sync(float dt) {
     bp.preStepOrigin = b.getWorldTransform().getOrigin();
     bp.preStepRotation = b.getWorldTransform().getRotation();
   }
+  SyncJoints();
 }
 
 void PhysicsScene::Step(float dt) {

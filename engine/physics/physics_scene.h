@@ -16,6 +16,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/contact_solver.h"
 #include "engine/physics/dynamics_world.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 
 namespace ampere {
@@ -94,6 +95,17 @@ struct BodyProxy {
   btQuaternion preStepRotation;
 };
 
+// A joint's constraint, made once both of its bodies are in the simulation.
+struct JointProxy {
+  Joint* joint = nullptr;
+  Handle owner;  // the joint's handle
+  std::unique_ptr<btTypedConstraint> bt;
+  BodyProxy* a = nullptr;  // the bodies it was made between (b null: the world)
+  BodyProxy* b = nullptr;
+  bool dirty = true;
+  bool made = false;  // the connected anchor has been worked out
+};
+
 struct ContactKey {
   unsigned long long a = 0, b = 0;  // component sequences, a < b
   auto operator<=>(const ContactKey&) const = default;
@@ -139,6 +151,7 @@ struct PhysicsScene {
 
   std::vector<std::unique_ptr<ColliderProxy>> colliders;  // in registration order
   std::vector<std::unique_ptr<BodyProxy>> bodies;
+  std::vector<std::unique_ptr<JointProxy>> joints;
   // The slots components reach their records through (stable addresses, reused).
   std::deque<ProxySlot> slots;
   std::vector<ProxySlot*> freeSlots;
@@ -164,6 +177,8 @@ struct PhysicsScene {
   void Remove(Collider& c);
   void Add(Rigidbody& rb);
   void Remove(Rigidbody& rb);
+  void Add(Joint& j);
+  void Remove(Joint& j);
   void ColliderChanged(Collider& c);
   void BodyChanged(Rigidbody& rb, bool structure);
 
@@ -175,6 +190,11 @@ struct PhysicsScene {
   float maxKinematicSweep = 0.05f;
   static constexpr int kMaxSweepSlices = 16;
   void WriteBack();
+  // joints: made after the bodies sync, let go before a body leaves the simulation
+  void SyncJoints();
+  void MakeJoint(JointProxy& jp, BodyProxy& a, BodyProxy* b);
+  void ReleaseJoint(JointProxy& jp);
+  void ReleaseJointsOf(const BodyProxy& bp);
   BodyProxy* FindOwner(Collider& c) const;
   void Detach(ColliderProxy& cp);
   void Attach(ColliderProxy& cp, BodyProxy* owner);

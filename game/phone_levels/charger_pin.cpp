@@ -5,6 +5,7 @@
 #include "game/phone_levels/required_refs.h"
 #include "game/phone_levels/slide_phone_control.h"
 #include "game/puzzles/fullphone.h"
+#include "game/puzzles/rope_manager.h"
 #include "game/rewards/charge_shop_manager.h"
 #include "game/rewards/shopmanager.h"
 #include "game/rewards/skin_look.h"
@@ -31,7 +32,8 @@ void ChargerPin::Visit(Fields& f) {
   f("chargerStarparent", chargerStarparent);
   RequireField(f, "sP", [this] { return isSlideLevel && !sP; });
   f("wireHotMats", wireHotMats)("wireStarMats", wireStarMats)("wireMesh", wireMesh);
-  f("CutRopeLevel", CutRopeLevel)("YPos", YPos)("connectAudio", connectAudio);
+  f("CutRopeLevel", CutRopeLevel)("rM", rM)("YPos", YPos)("connectAudio", connectAudio);
+  RequireField(f, "rM", [this] { return CutRopeLevel && !rM; });
 }
 
 void ChargerPin::Describe(TypeBuilder<ChargerPin>& t) {
@@ -93,7 +95,12 @@ void ChargerPin::SetHotWireMat(int index) { CopyInto(wireMat, wireHotMats, index
 
 void ChargerPin::OnTriggerEnter(Collider& other) {
   Object& o = other.object();
-  if (o.CompareTag("Player")) PlayerReached(other);
+  if (o.CompareTag("Player")) {
+    if (CutRopeLevel)
+      CatchOnRope(other);
+    else
+      PlayerReached(other);
+  }
   if (o.CompareTag("Key")) {
     if (Transform* parent = o.transform().parent()) parent->object().SetActive(false);
     if (UIManager::instance) UIManager::instance->KeyCollecting();
@@ -110,10 +117,43 @@ void ChargerPin::CatchOverloaded(Collider& other) {
     body->SetIsKinematic(true);
     body->ClearConstraints();
   }
-  Vec3 to{transform().position().x, YPos, o.transform().position().z};
-  tween::Move(o.transform(), to, 0.2f);
-  tween::Rotate(o.transform(), {0, 0, 0}, 0.2f);
+  PullIn(o.transform());
   if (auto* phone = o.GetComponentInChildren<fullphone>()) phone->OverLoad();
+}
+
+void ChargerPin::PullIn(Transform& phone) {
+  Vec3 to{transform().position().x, YPos, phone.position().z};
+  tween::Move(phone, to, 0.2f);
+  tween::Rotate(phone, {0, 0, 0}, 0.2f);
+}
+
+void ChargerPin::CatchOnRope(Collider& other) {
+  // A level already lost is not won by a phone that lands afterwards.
+  if (UIManager* ui = UIManager::instance.get(); ui && ui->callFail) return;
+  Object& o = other.object();
+  o.SetTag("Untagged");
+  player = o.GetComponentInChildren<Player>();
+  if (auto* body = o.GetComponent<Rigidbody>()) body->SetIsKinematic(true);
+  PullIn(o.transform());
+  if (auto* own = object().GetComponent<Collider>()) own->SetEnabled(false);
+  other.SetIsTrigger(true);
+  RopeManager* ropes = rM.get();
+  int left = ropes ? ropes->winCount : 1;
+  if (left != -10) {
+    if (left == 1) {
+      CutRopeLevel = false;
+      if (ropes) ropes->winCount = -10;
+    } else if (ropes) {
+      ropes->winCount = left - 1;
+    }
+    if (Player* p = player.get()) p->ConnectChargerRope();
+    StartChargeAim();
+    if (left == 1)
+      ChargePhone(&o);
+    else
+      Peek();
+  }
+  if (connectAudio) connectAudio->Play();
 }
 
 void ChargerPin::PlayerReached(Collider& other) {

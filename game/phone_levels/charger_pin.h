@@ -10,6 +10,7 @@ namespace ampere::game {
 class Player;
 class SlidePhoneControl;
 class chargeShopManager;
+class RopeManager;
 
 class ChargerPin : public Behaviour {
  public:
@@ -34,6 +35,7 @@ class ChargerPin : public Behaviour {
   Material* wireMat = nullptr;
   Ref<chargeShopManager> cS;
   bool CutRopeLevel = false;
+  Ref<RopeManager> rM;
   float YPos = 4.308f;
   Ref<AudioSource> connectAudio;
 
@@ -52,6 +54,10 @@ class ChargerPin : public Behaviour {
   void PlayerReached(Collider& other);
   // An overloaded phone ("Full") at the plug: pulled in, and its overload starts.
   void CatchOverloaded(Collider& other);
+  // A rope level's phone at the plug: caught, counted against the phones still to come.
+  void CatchOnRope(Collider& other);
+  // Brings a caught phone to the plug's height, upright.
+  void PullIn(Transform& phone);
   void StartChargeAim();
   void ChargePhone(Object* phone);
   Routine WinParticle();

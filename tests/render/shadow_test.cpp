@@ -13,7 +13,7 @@ namespace {
 
 // A box over a white floor, seen from straight above, with the sun low behind it: its shadow
 // falls beside it on the floor, where the camera sees it.
-const char* kScene = R"({"name": "Shade", "objects": [
+const char* kShadeScene = R"({"name": "Shade", "objects": [
   {"name": "Cam", "tag": "MainCamera", "position": [0, 12, 0], "rotation": [90, 0, 0],
    "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
   {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "shadowStrength": 0.8}]},
@@ -32,7 +32,7 @@ int FloorAt(Window& window, Vec3 point) {
 
 TEST(Shadows, FallBesideTheirCasterStayWhileItRestsAndFollowItWhenItMoves) {
   TestWorld w;
-  ASSERT_TRUE(w.OpenScene(kScene));
+  ASSERT_TRUE(w.OpenScene(kShadeScene));
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string error;
   auto window = Window::Open({540, 960, "shadow test", true, false}, &error);

@@ -92,7 +92,7 @@ TEST_F(FlowTest, StepsAndPhasesOfACompletion) {
       {"regular into the random phase", kLastLevel, 8, 5, false, 1, kMenu, 5, -1},
       // A level number past the scene list keeps the game in the random phase.
       {"random phase, list 12 wraps", kMenu, kMenu + 3, 12, false, 1, kMenu + 4, 1, 0},
-      {"random phase, list 3", 99, 40, 3, false, 1, 41, 4, 0},
+      {"random phase, list 3", 99, kMenu + 10, 3, false, 1, kMenu + 11, 4, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -89,17 +89,10 @@ TEST(ContactDelivery, HooksThatChangeTheSceneMidDelivery) {
     TestWorld tw;
     World& w = tw.world();
     std::vector<std::string> log;
-    Object* zone = Make(w, "Zone", {0, 0, 0});
-    Box(zone, {6, 2, 6}, true);
-    auto* rec = Record(zone, log);
-    std::vector<Object*> balls;
-    for (int i = 0; i < 3; ++i) {
-      Object* b = Make(w, "Ball" + std::to_string(i), {i - 1.0f, 0, 0});
-      Ball(b, 0.25f);
-      b->AddComponent<Rigidbody>()->SetUseGravity(false);
-      Record(b, log);
-      balls.push_back(b);
-    }
+    ZoneOfThreeBalls z = MakeZoneOfThreeBalls(w, log);
+    Object* zone = z.zone;
+    Recorder* rec = z.rec;
+    std::vector<Object*>& balls = z.balls;
     bool done = false;
     rec->react = [&](Recorder&, const std::string& event, Collider& other) {
       if (event == "TriggerEnter" && other.object().name() == "Ball0" && !done) {

@@ -219,17 +219,9 @@ TEST(Contacts, ExitHandlersEndingMoreContacts) {
   TestWorld tw;
   World& w = tw.world();
   std::vector<std::string> log;
-  Object* zone = Make(w, "Zone", {0, 0, 0});
-  Box(zone, {6, 2, 6}, true);
-  auto* rec = Record(zone, log);
-  std::vector<Object*> balls;
-  for (int i = 0; i < 3; ++i) {
-    Object* b = Make(w, "Ball" + std::to_string(i), {i - 1.0f, 0, 0});
-    Ball(b, 0.25f);
-    b->AddComponent<Rigidbody>()->SetUseGravity(false);
-    Record(b, log);
-    balls.push_back(b);
-  }
+  ZoneOfThreeBalls z = MakeZoneOfThreeBalls(w, log);
+  Recorder* rec = z.rec;
+  std::vector<Object*>& balls = z.balls;
   rec->react = [&](Recorder& self, const std::string& event, Collider& other) {
     if (event == "TriggerEnter" && other.object().name() == "Ball0") other.SetEnabled(false);
     if (event == "TriggerExit" && other.object().name() == "Ball0") {

@@ -72,6 +72,27 @@ inline Recorder* Record(Object* o, std::vector<std::string>& log) {
   return r;
 }
 
+// A large trigger zone with three weightless balls in a row inside it, all recorded.
+struct ZoneOfThreeBalls {
+  Object* zone;
+  Recorder* rec;
+  std::vector<Object*> balls;
+};
+inline ZoneOfThreeBalls MakeZoneOfThreeBalls(World& w, std::vector<std::string>& log) {
+  ZoneOfThreeBalls z;
+  z.zone = Make(w, "Zone", {0, 0, 0});
+  Box(z.zone, {6, 2, 6}, true);
+  z.rec = Record(z.zone, log);
+  for (int i = 0; i < 3; ++i) {
+    Object* b = Make(w, "Ball" + std::to_string(i), {i - 1.0f, 0, 0});
+    Ball(b, 0.25f);
+    b->AddComponent<Rigidbody>()->SetUseGravity(false);
+    Record(b, log);
+    z.balls.push_back(b);
+  }
+  return z;
+}
+
 // How many lines equal `line`.
 inline int Count(const std::vector<std::string>& log, const std::string& line) {
   return static_cast<int>(std::count(log.begin(), log.end(), line));

@@ -4,11 +4,13 @@ namespace ampere::gl {
 
 // The mesh program's bodies, after a "#version" line and the variant's defines (LIT,
 // TEXTURED, SHADOWED, RIM, EMISSION; see MeshPrograms). Lighting is worked out per vertex:
-// the models are smooth and there is no highlight, so per pixel it would only cost time. A
-// pixel then multiplies in its texture, takes away what the sun's shadow hides and writes sRGB.
+// the models are smooth and there is no highlight, so per pixel it would only cost time.
 // Colours are authored in sRGB: lighting adds them up in linear light (gamma 2 instead of the
 // exact curve: within a few percent, and far cheaper), so an unlit or fully lit surface shows
-// the colour that was picked.
+// the colour that was picked. The vertex also turns its light back to sRGB, both as lit and as
+// in full shadow, so that a pixel only blends the two by its shadow compare and multiplies in
+// its texture (gamma 2 makes that exact: the root of light times texture squared is the root of
+// the light times the texture); only a shadow's soft edge is blended in sRGB instead of linear.
 const char* const kMeshVsBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -24,7 +26,7 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUvST;
 layout(location = 12) in vec4 iEmission;
 uniform mat4 uViewProj;
-// Unlit: the colour. Lit: the linear colour lit by the sky and the sun, and its alpha.
+// The sRGB colour (lit: as the sky, the sun and the rim light it) and its alpha.
 out vec4 vColor;
 #if defined(TEXTURED) || defined(EMISSION)
 out vec2 vUv;
@@ -39,11 +41,11 @@ uniform vec3 uGround;
 uniform mat4 uShadowMatrix;
 uniform float uShadowStrength;
 out vec3 vShadow;
-out vec3 vShade;  // what a full shadow takes away from vColor
+out vec3 vShaded;  // the sRGB colour in full shadow
 #endif
 #ifdef RIM
 uniform vec3 uEye;
-out float vRim;
+uniform vec3 uRimColor;
 #endif
 #ifdef EMISSION
 out vec3 vEmission;
@@ -59,15 +61,16 @@ void main() {
   vec3 albedo = iColor.rgb * iColor.rgb;
   vec3 hemi = albedo * mix(uGround, uSky, n.y * 0.5 + 0.5);
   vec3 direct = albedo * uLightColor * max(dot(n, uToLight), 0.0);
-  vColor = vec4(hemi + direct, iColor.a);
-#ifdef SHADOWED
-  // The sky is dimmed a little under an object too, so that a shadow never looks cut out.
-  vShade = uShadowStrength * (0.35 * hemi + direct);
-  vShadow = (uShadowMatrix * world).xyz;
-#endif
+  vec3 light = hemi + direct;
 #ifdef RIM
   float edge = 1.0 - max(dot(n, normalize(uEye - world.xyz)), 0.0);
-  vRim = edge * edge * edge;
+  light += uRimColor * (edge * edge * edge);
+#endif
+  vColor = vec4(sqrt(light), iColor.a);
+#ifdef SHADOWED
+  // The sky is dimmed a little under an object too, so that a shadow never looks cut out.
+  vShaded = sqrt(max(light - uShadowStrength * (0.35 * hemi + direct), vec3(0.0)));
+  vShadow = (uShadowMatrix * world).xyz;
 #endif
 #else
   vColor = iColor;
@@ -91,11 +94,7 @@ uniform sampler2D uBase;
 precision highp sampler2DShadow;
 uniform sampler2DShadow uShadowMap;
 in highp vec3 vShadow;
-in vec3 vShade;
-#endif
-#ifdef RIM
-uniform vec3 uRimColor;
-in float vRim;
+in vec3 vShaded;
 #endif
 #ifdef EMISSION
 uniform sampler2D uEmissionMap;
@@ -104,24 +103,13 @@ in vec3 vEmission;
 out vec4 oColor;
 void main() {
   vec4 c = vColor;
-#ifdef TEXTURED
-  vec4 t = texture(uBase, vUv);
-#endif
-#ifdef LIT
 #ifdef SHADOWED
   // One filtered compare: it blends the 2 x 2 nearest texels, and the map is coarse enough
   // (fitted around the board) that this fades the edge over a few pixels.
-  c.rgb -= (1.0 - texture(uShadowMap, vShadow)) * vShade;
+  c.rgb = mix(vShaded, c.rgb, texture(uShadowMap, vShadow));
 #endif
 #ifdef TEXTURED
-  c *= vec4(t.rgb * t.rgb, t.a);
-#endif
-#ifdef RIM
-  c.rgb += uRimColor * vRim;
-#endif
-  c.rgb = sqrt(max(c.rgb, vec3(0.0)));
-#elif defined(TEXTURED)
-  c *= t;
+  c *= texture(uBase, vUv);
 #endif
 #ifdef EMISSION
   c.rgb += vEmission * texture(uEmissionMap, vUv).rgb;

@@ -112,17 +112,37 @@ std::shared_ptr<Mesh> Mesh::Box(Vec3 size) {
 }
 
 std::shared_ptr<Mesh> Mesh::RoundedBox(Vec3 size, float radius, int segments) {
-  // A sphere grid pushed out to the box: each point is the nearest point of the inner box plus
-  // radius along the sphere's normal.
+  // A sphere grid whose columns repeat at every quarter turn and whose rows repeat at the
+  // equator, each copy pushed out to its own side of the inner box: the cells within a quarter
+  // are the corners, the cells between copies are the rounded edges and the four side faces,
+  // and the top and bottom are a quad each. Flat faces stay two triangles: long slivers across
+  // them would cost software GL a shaded block of pixels every few pixels along them.
   auto m = std::make_shared<Mesh>();
   Vec3 inner = glm::max(size * 0.5f - Vec3(radius), Vec3(0));
-  int slices = 4 * (segments + 1), stacks = 2 * (segments + 1);
-  AddGrid(*m, slices, stacks, [&](float s, float t) {
-    float phi = s * 2 * math::kPi, theta = t * math::kPi;
-    Vec3 n(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
-    Vec3 core(n.x >= 0 ? inner.x : -inner.x, n.y >= 0 ? inner.y : -inner.y, n.z >= 0 ? inner.z : -inner.z);
-    return std::pair{core + n * radius, n};
-  });
+  const int seg = std::max(1, segments), cols = 4 * (seg + 1) + 1, rows = 2 * (seg + 1);
+  const float quarter = math::kPi / 2;
+  auto base = static_cast<uint32_t>(m->vertices.size());
+  for (int r = 0; r < rows; ++r) {
+    int hemi = r / (seg + 1);
+    float theta = (static_cast<float>(hemi) + static_cast<float>(r % (seg + 1)) / seg) * quarter;
+    for (int c = 0; c < cols; ++c) {
+      int q = (c / (seg + 1)) % 4;
+      float phi = c == cols - 1 ? 4 * quarter
+                                : (static_cast<float>(q) + static_cast<float>(c % (seg + 1)) / seg) * quarter;
+      Vec3 n(std::sin(theta) * std::cos(phi), -std::cos(theta), std::sin(theta) * std::sin(phi));
+      Vec3 core(q == 0 || q == 3 ? inner.x : -inner.x, hemi ? inner.y : -inner.y, q < 2 ? inner.z : -inner.z);
+      m->vertices.push_back(core + n * radius);
+      m->normals.push_back(n);
+      m->uv.push_back({phi / (4 * quarter), theta / (2 * quarter)});
+    }
+  }
+  for (int r = 0; r + 1 < rows; ++r)
+    for (int c = 0; c + 1 < cols; ++c) {
+      uint32_t i0 = base + r * cols + c, i1 = i0 + 1, i2 = i0 + cols, i3 = i2 + 1;
+      for (uint32_t i : {i0, i1, i3, i0, i3, i2}) m->indices.push_back(i);
+    }
+  AddQuad(*m, {0, inner.y + radius, 0}, {inner.x, 0, 0}, {0, 0, inner.z}, {0, 1, 0});
+  AddQuad(*m, {0, -inner.y - radius, 0}, {inner.x, 0, 0}, {0, 0, -inner.z}, {0, -1, 0});
   return Finish(m, "roundedbox");
 }
 

@@ -26,7 +26,7 @@ void MeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
 void MeshRenderer::Visit(Fields& f) {
   Renderer::Visit(f);
   std::string name = meshName_;
-  f("mesh", name);
+  f("mesh", name)("castShadows", castShadows);
   if (f.reading() && name != meshName_) {
     meshName_ = name;
     mesh_ = Mesh::Primitive(name);

@@ -15,6 +15,9 @@ class MeshRenderer : public Renderer {
   void SetMesh(const std::string& nameOrPath);
   void SetMesh(std::shared_ptr<Mesh> mesh);
   const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+  // Off for what only receives shadows (a floor, a tray under it): the sun's shadow map then
+  // leaves it out, which spares drawing the map's largest surfaces.
+  bool castShadows = true;
 
   void Visit(Fields& f) override;
 

@@ -101,7 +101,7 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
   // A renderer's later materials draw its mesh again over the earlier ones, so the material's
   // place leads the key: every first material is drawn before any second one.
   struct Entry {
-    std::tuple<int, uint64_t, GLuint, bool, GLuint, bool, bool, bool> key;
+    std::tuple<int, uint64_t, GLuint, bool, GLuint, bool, bool, bool, bool> key;
     MeshRenderer* renderer;
     const Material* material;
     GpuCache::GpuMesh* mesh;
@@ -117,7 +117,8 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
       const Material& mat = mr->material(i);
       bool emission = mat.emissionEnabled();
       Entry e{{i, mr->mesh()->id(), gpu.TextureOf(mat.mainTexture.asset), mat.mainTexture.asset != nullptr,
-               emission ? gpu.TextureOf(mat.emissionMap.asset) : 0u, mat.lit, emission, mirrored},
+               emission ? gpu.TextureOf(mat.emissionMap.asset) : 0u, mat.lit, emission, mirrored,
+               mr->castShadows},
               mr,
               &mat,
               &g};
@@ -142,18 +143,19 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
     instances_.push_back(in);
   };
   for (const Entry& e : opaque) {
-    auto [slot, meshId, base, textured, emissionMap, lit, emission, mirrored] = e.key;
+    auto [slot, meshId, base, textured, emissionMap, lit, emission, mirrored, casts] = e.key;
     if (opaque_.empty() || opaque_.back().mesh != e.mesh || opaque_.back().base != base ||
         opaque_.back().emissionMap != emissionMap || opaque_.back().lit != lit ||
-        opaque_.back().emission != emission || opaque_.back().mirrored != mirrored)
-      opaque_.push_back({e.mesh, base, emissionMap, lit, emission, mirrored, textured,
+        opaque_.back().emission != emission || opaque_.back().mirrored != mirrored ||
+        opaque_.back().casts != casts)
+      opaque_.push_back({e.mesh, base, emissionMap, lit, emission, mirrored, textured, casts,
                          static_cast<int>(instances_.size()), 0});
     ++opaque_.back().count;
     addInstance(e.renderer, *e.material);
   }
   for (const Entry& e : transparent) {
-    auto [slot, meshId, base, textured, emissionMap, lit, emission, mirrored] = e.key;
-    transparent_.push_back({e.mesh, base, emissionMap, lit, emission, mirrored, textured,
+    auto [slot, meshId, base, textured, emissionMap, lit, emission, mirrored, casts] = e.key;
+    transparent_.push_back({e.mesh, base, emissionMap, lit, emission, mirrored, textured, casts,
                             static_cast<int>(instances_.size()), 1});
     transparentCentres_.push_back(e.renderer->transform().position());
     addInstance(e.renderer, *e.material);
@@ -168,8 +170,9 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
   }
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-  // The shadow map, fitted in the sun's view around every opaque mesh's bounds; kept from the
-  // last frame while nothing in it has moved.
+  // The shadow map, fitted in the sun's view around every opaque mesh's bounds (receivers too,
+  // so that a board's shadows stay as soft whatever casts on it) and drawn from the meshes that
+  // cast; kept from the last frame while nothing in it has moved.
   if (!light.shadows || !shadowFbo_ || opaque.empty()) {
     shadowReady_ = false;
     shadowKey_.clear();
@@ -216,6 +219,7 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
   glUseProgram(shadowProgram_);
   glUniformMatrix4fv(sViewProj_, 1, GL_FALSE, &lightViewProj[0][0]);
   for (const Batch& b : opaque_) {
+    if (!b.casts) continue;
     DrawBatch(b, true);
     ++stats.drawCalls;
   }
@@ -235,6 +239,7 @@ std::vector<unsigned char> ScenePass::ShadowKey() const {
   add(&light_.toLight, sizeof light_.toLight);
   for (const Batch& b : opaque_) {
     add(&b.mesh, sizeof b.mesh);
+    add(&b.casts, sizeof b.casts);
     add(&b.mesh->version, sizeof b.mesh->version);
     add(&b.count, sizeof b.count);
     for (int i = b.first; i < b.first + b.count; ++i)

@@ -60,7 +60,7 @@ class ScenePass {
   struct Batch {
     GpuCache::GpuMesh* mesh;
     GLuint base, emissionMap;
-    bool lit, emission, mirrored, textured;
+    bool lit, emission, mirrored, textured, casts;
     int first, count;
   };
   void DrawBatch(const Batch& b, bool shadowPass);

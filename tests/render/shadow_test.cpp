@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/window.h"
 #include "tests/support/test_world.h"
 
@@ -30,7 +31,7 @@ int FloorAt(Window& window, Vec3 point) {
   return px[(static_cast<size_t>(h - 1 - static_cast<int>(p.y)) * w + static_cast<int>(p.x)) * 4 + 1];
 }
 
-TEST(Shadows, FallBesideTheirCasterStayWhileItRestsAndFollowItWhenItMoves) {
+TEST(Shadows, FallBesideTheirCasterStayWhileItRestsFollowItWhenItMovesAndGoWhenItCastsNone) {
   TestWorld w;
   ASSERT_TRUE(w.OpenScene(kShadeScene));
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -55,6 +56,12 @@ TEST(Shadows, FallBesideTheirCasterStayWhileItRestsAndFollowItWhenItMoves) {
   frame();
   EXPECT_NEAR(FloorAt(*window, left), lit, 4) << "the old shadow is gone";
   EXPECT_LT(FloorAt(*window, right), lit * 0.7) << "and falls beside the box's new place";
+
+  // A renderer that only receives (a floor, a tray) leaves no shadow, though it is still drawn.
+  w.Find("Box")->GetComponent<MeshRenderer>()->castShadows = false;
+  frame();
+  EXPECT_NEAR(FloorAt(*window, right), lit, 4) << "no shadow from a box that casts none";
+  EXPECT_GT(FloorAt(*window, {2, 1, 0}), 0) << "the box itself is drawn";
 }
 
 }  // namespace

@@ -281,7 +281,13 @@ def pad():
 
 
 def tray():
-    rounded_box(8.4, 0.6, 13.4, 0.28, 10).write("tray", "the board's tray: 8.4 x 0.6 x 13.4 under the floor and walls")
+    m = rounded_box(8.4, 0.6, 13.4, 0.28, 10)
+    # The floor (7.4 x 12) lies just above the tray's top and hides its middle: leaving that out
+    # spares software GL the depth tests of a second board's worth of hidden pixels every frame.
+    top = max(p[1] for p in m.v)
+    hidden = lambda i: abs(m.v[i][1] - top) < 1e-6 and abs(m.v[i][0]) <= 3.4 and abs(m.v[i][2]) <= 5.4
+    m.f = [f for f in m.f if not all(hidden(i) for i in f)]
+    m.write("tray", "the board's tray: 8.4 x 0.6 x 13.4 under the floor and walls, open where the floor hides it")
 
 
 def pin():

@@ -1,9 +1,9 @@
 // Frames of shipped levels at 1080 x 1920 in the window while their winning scripts play: the
-// reflected-path board (aim line, ride, charge, win panel), the zigzag spline wire, and the ball
-// maze whose gates multiply a dozen balls into dozens. Each repetition opens the level afresh
-// and times the same stretch of play, so repetitions compare like with like; a frame is the
-// world's step plus drawing it, and `draw_ms` is the drawing alone. Time is the wall clock; CPU
-// is the whole process' (software GL's threads too), which stays fair on a busy machine.
+// reflected-path board (aim line, ride, charge), the zigzag spline wire, the ball maze whose
+// gates multiply a dozen balls into dozens, and the board's win screen. Each repetition opens the level
+// afresh and times the same stretch of play, so repetitions compare like with like; a frame is the world's
+// step plus drawing it, and `draw_ms` is the drawing alone. Time is the wall clock; CPU is the whole process'
+// (software GL's threads too), which stays fair on a busy machine.
 //   xvfb-run -a -s "-screen 0 1080x1920x24" render-bench --benchmark_filter=LevelPlay
 //     --benchmark_repetitions=5
 #include <GLES3/gl3.h>
@@ -90,6 +90,8 @@ void Stretches(benchmark::internal::Benchmark* b) {
 BENCHMARK_CAPTURE(BM_LevelPlay1080x1920, board, Stretch{"Level3", 10})->Apply(Stretches);
 BENCHMARK_CAPTURE(BM_LevelPlay1080x1920, spline, Stretch{"Level11", 20})->Apply(Stretches);
 BENCHMARK_CAPTURE(BM_LevelPlay1080x1920, balls, Stretch{"TurnMaze2", 120})->Apply(Stretches);
+// The board's win screen: its backdrop covers the board, whose picture is kept under it.
+BENCHMARK_CAPTURE(BM_LevelPlay1080x1920, board_won, Stretch{"Level3", 420})->Apply(Stretches);
 
 }  // namespace
 }  // namespace ampere

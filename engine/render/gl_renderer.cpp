@@ -23,10 +23,65 @@ struct GlRenderer::Impl {
   GpuCache gpu;
   ScenePass scene;
   long long frame = 0;
+  // The 3D picture kept while a screen-wide image covers it (see UiCoversScreen): drawn once
+  // into its own target, then copied to the screen each frame instead of drawn again.
+  GLuint keptFbo = 0, keptColor = 0, keptDepth = 0;
+  int keptWidth = 0, keptHeight = 0;
+  bool kept = false;
   ~Impl() {
     if (flatProgram) glDeleteProgram(flatProgram);
+    if (keptFbo) glDeleteFramebuffers(1, &keptFbo);
+    if (keptColor) glDeleteTextures(1, &keptColor);
+    if (keptDepth) glDeleteRenderbuffers(1, &keptDepth);
+  }
+  // Binds the kept picture's target at this size (made on first use); false if GL cannot.
+  bool BindKeptTarget(int width, int height) {
+    if (!keptFbo || keptWidth != width || keptHeight != height) {
+      if (!keptFbo) {
+        glGenFramebuffers(1, &keptFbo);
+        glGenTextures(1, &keptColor);
+        glGenRenderbuffers(1, &keptDepth);
+      }
+      glBindTexture(GL_TEXTURE_2D, keptColor);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glBindRenderbuffer(GL_RENDERBUFFER, keptDepth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+      glBindFramebuffer(GL_FRAMEBUFFER, keptFbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptColor, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, keptDepth);
+      keptWidth = width, keptHeight = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return false;
+  }
+  void ShowKept() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, keptWidth, keptHeight, 0, 0, keptWidth, keptHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 };
+
+namespace {
+
+void DrawCamera(Camera& cam, const RenderLists& lists, const ParticleSystems* particles, ScenePass& scene,
+                GpuCache& gpu, RenderStats& stats) {
+  if (cam.clearFlags == CameraClear::SolidColor) {
+    const Color& bg = cam.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (cam.clearFlags == CameraClear::Depth) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  scene.Draw(cam, lists, particles, gpu, stats);
+}
+
+}  // namespace
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
@@ -49,37 +104,42 @@ void GlRenderer::Render(World& world, int width, int height) {
   std::vector<Camera*> cameras;
   if (lists) cameras = lists->cameras.items();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  // The shadow map first: it draws into its own target.
-  if (!cameras.empty()) r.scene.Prepare(*lists, MainLightOf(*lists), r.gpu, stats_);
-  glViewport(0, 0, width, height);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  // A first camera that clears the whole screen spares clearing it twice.
-  auto firstOnScreen = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->overUi; });
-  if (firstOnScreen == cameras.end() || (*firstOnScreen)->clearFlags != CameraClear::SolidColor) {
-    glClearColor(0.08f, 0.08f, 0.1f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-
   const ParticleSystems* particles = world.GetSystem<ParticleSystems>();
-  auto drawCamera = [&](Camera* cam) {
-    if (cam->clearFlags == CameraClear::SolidColor) {
-      const Color& bg = cam->backgroundColor;
-      glClearColor(bg.r, bg.g, bg.b, 1);
-      glDepthMask(GL_TRUE);
+  const std::vector<UiDrawItem> ui = CollectUi(world);
+  // Under a screen-wide backdrop the 3D picture barely shows: it is drawn once and kept.
+  const bool covered = !cameras.empty() && UiCoversScreen(ui, width, height);
+  if (!covered) r.kept = false;
+  glDisable(GL_SCISSOR_TEST);
+  if (covered && r.kept && r.keptWidth == width && r.keptHeight == height) {
+    r.ShowKept();
+  } else {
+    // The shadow map first: it draws into its own target.
+    if (!cameras.empty()) r.scene.Prepare(*lists, MainLightOf(*lists), r.gpu, stats_);
+    const bool keeping = covered && r.BindKeptTarget(width, height);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    // A first camera that clears the whole screen spares clearing it twice.
+    auto firstOnScreen = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->overUi; });
+    if (firstOnScreen == cameras.end() || (*firstOnScreen)->clearFlags != CameraClear::SolidColor) {
+      glClearColor(0.08f, 0.08f, 0.1f, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (cam->clearFlags == CameraClear::Depth) {
-      glDepthMask(GL_TRUE);
-      glClear(GL_DEPTH_BUFFER_BIT);
     }
-    r.scene.Draw(*cam, *lists, particles, r.gpu, stats_);
-  };
-  for (Camera* cam : cameras)
-    if (!cam->overUi) drawCamera(cam);
+    for (Camera* cam : cameras)
+      if (!cam->overUi) DrawCamera(*cam, *lists, particles, r.scene, r.gpu, stats_);
+    if (keeping) {
+      r.ShowKept();
+      r.kept = true;
+    }
+  }
+  // Cameras over the interface test depth on the screen, which the kept picture did not clear.
+  if (r.kept && std::any_of(cameras.begin(), cameras.end(), [](Camera* c) { return c->overUi; })) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
 
   // The interface: screen pixels, bottom-left origin, drawn in order over everything (laid
   // out in the world's Layout phase).
-  DrawUi(world, width, height, r.gpu, stats_);
+  DrawUi(world, ui, width, height, r.gpu, stats_);
 
   // Cameras drawn over the interface (a 3D picture inside a screen), each in its rectangle.
   for (Camera* cam : cameras) {
@@ -89,7 +149,7 @@ void GlRenderer::Render(World& world, int width, int height) {
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    drawCamera(cam);
+    DrawCamera(*cam, *lists, particles, r.scene, r.gpu, stats_);
     glDisable(GL_SCISSOR_TEST);
   }
   glViewport(0, 0, width, height);

@@ -27,6 +27,15 @@ Color Texture::GetPixel(int x, int y) const {
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+bool Texture::opaque() const {
+  if (opaqueVersion_ != version_) {
+    opaque_ = true;
+    for (size_t i = 3; i < rgba_.size() && opaque_; i += 4) opaque_ = rgba_[i] == 255;
+    opaqueVersion_ = version_;
+  }
+  return opaque_;
+}
+
 void Texture::SetPixels(std::vector<uint8_t> rgba) {
   rgba_ = std::move(rgba);
   rgba_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);

@@ -22,6 +22,8 @@ class Texture {
   bool repeat = true;
 
   Color GetPixel(int x, int y) const;
+  // Every pixel fully opaque (worked out once per change of the pixels).
+  bool opaque() const;
   void SetPixels(std::vector<uint8_t> rgba);
   uint64_t id() const { return id_; }
   uint64_t version() const { return version_; }
@@ -40,6 +42,8 @@ class Texture {
   std::vector<uint8_t> rgba_;
   uint64_t id_;
   uint64_t version_ = 1;
+  mutable uint64_t opaqueVersion_ = 0;
+  mutable bool opaque_ = false;
 };
 
 template <>

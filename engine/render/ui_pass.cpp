@@ -49,7 +49,36 @@ void SlicedVertices(const Image& img, Rect rect, const Mat4& m, const UiMotion& 
 
 }  // namespace
 
-void DrawUi(World& world, int width, int height, GpuCache& gpu, RenderStats& stats) {
+bool UiCoversScreen(const std::vector<UiDrawItem>& items, int width, int height) {
+  for (const UiDrawItem& item : items) {
+    auto* img = dynamic_cast<Image*>(item.component);
+    if (!img || item.clipped || img->fillAmount < 1 || img->preserveAspect) continue;
+    if (img->color.a * item.alpha * item.motion.alpha < kCoveringAlpha) continue;
+    if (img->sprite && !img->sprite->opaque()) continue;
+    RectTransform* rt = img->rectTransform();
+    if (!rt) continue;
+    Rect rect = rt->rect();
+    const Mat4& m = img->transform().localToWorld();
+    Vec2 lo(1e30f), hi(-1e30f);
+    Vec2 corners[4] = {
+        {rect.x, rect.y}, {rect.max().x, rect.y}, {rect.max().x, rect.max().y}, {rect.x, rect.max().y}};
+    for (Vec2& c : corners) {
+      c = item.motion.Apply(Vec2(m * Vec4(c, 0, 1)));
+      lo = glm::min(lo, c);
+      hi = glm::max(hi, c);
+    }
+    // Upright (a turned rectangle's bounds would cover more than it does) and over every pixel.
+    bool upright =
+        std::abs(corners[0].y - corners[1].y) < 0.5f && std::abs(corners[1].x - corners[2].x) < 0.5f;
+    if (upright && lo.x <= 0 && lo.y <= 0 && hi.x >= static_cast<float>(width) &&
+        hi.y >= static_cast<float>(height))
+      return true;
+  }
+  return false;
+}
+
+void DrawUi(World& world, const std::vector<UiDrawItem>& items, int width, int height, GpuCache& gpu,
+            RenderStats& stats) {
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -85,7 +114,7 @@ void DrawUi(World& world, int width, int height, GpuCache& gpu, RenderStats& sta
   auto place = [](const Mat4& m, const UiMotion& motion, Vec2 local) {
     return Vec3(motion.Apply(Vec2(m * Vec4(local, 0, 1))), 0);
   };
-  for (const UiDrawItem& item : CollectUi(world)) {
+  for (const UiDrawItem& item : items) {
     ++stats.uiItems;
     const UiMotion& mo = item.motion;
     if (auto* img = dynamic_cast<Image*>(item.component)) {

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/image.h"
+#include "tests/support/test_world.h"
+
+namespace ampere::testing {
+namespace {
+
+// A red box behind a screen-wide, nearly opaque blue backdrop (a win screen's).
+const char* kCoveredScene = R"({"name": "Covered", "objects": [
+  {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+   "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+  {"name": "Box", "scale": [2, 2, 2],
+   "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#FF0000", "lit": false}}]},
+  {"name": "Screen", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Backdrop", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Image", "color": "#0000FFEB"}]}]}
+]})";
+
+TEST(CoveredScreen, KeepsThePictureUnderABackdropAndDrawsTheSceneAgainWhenItCloses) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(kCoveredScene));
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  auto window = Window::Open({540, 960, "covered screen test", true, false}, &error);
+  ASSERT_NE(window, nullptr) << error;
+  window->PollEvents(w.world());
+  const int width = window->drawableWidth(), height = window->drawableHeight();
+  auto frame = [&] {
+    w.StepFrames(1);
+    window->Render(w.world());
+    return window->renderer().stats().meshes;
+  };
+  auto redAt = [&](Vec3 point) {
+    Vec3 p = Camera::main()->WorldToScreenPoint(point);
+    std::vector<uint8_t> px = GlRenderer::ReadPixels(width, height);
+    return px[(static_cast<size_t>(height - 1 - static_cast<int>(p.y)) * width + static_cast<int>(p.x)) * 4];
+  };
+  const Vec3 middle{0, 0, 0}, aside{3, 0, 0};
+
+  EXPECT_GT(frame(), 0) << "drawn once under the backdrop";
+  EXPECT_GT(redAt(middle), 8) << "and showing through it faintly";
+  w.Find("Box")->transform().SetPosition(aside);
+  EXPECT_EQ(frame(), 0) << "then kept, not drawn again";
+  EXPECT_GT(redAt(middle), 8);
+
+  w.Find("Screen/Backdrop")->SetActive(false);
+  EXPECT_GT(frame(), 0) << "the backdrop closed: the scene is drawn again";
+  EXPECT_GT(redAt(aside), 200) << "where the box is now";
+  EXPECT_LT(redAt(middle), 8) << "and not where it was";
+
+  // A see-through screen over the whole view covers nothing: the scene is drawn every frame.
+  w.Find("Screen/Backdrop")->SetActive(true);
+  w.Get<Image>("Screen/Backdrop")->color.a = 0.5f;
+  frame();
+  EXPECT_GT(frame(), 0);
+}
+
+}  // namespace
+}  // namespace ampere::testing

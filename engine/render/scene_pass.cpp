@@ -170,9 +170,10 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
   }
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-  // The shadow map, fitted in the sun's view around every opaque mesh's bounds (receivers too,
-  // so that a board's shadows stay as soft whatever casts on it) and drawn from the meshes that
-  // cast; kept from the last frame while nothing in it has moved.
+  // The shadow map, fitted in the sun's view around the meshes that cast: a shadow lies where its
+  // caster is in that view, so receivers need no room in it; those beyond the casters' depth
+  // compare as behind them (the sampler clamps the depth it compares). Kept from the last frame
+  // while nothing in it has moved.
   if (!light.shadows || !shadowFbo_ || opaque.empty()) {
     shadowReady_ = false;
     shadowKey_.clear();
@@ -186,6 +187,7 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
   Mat4 view = glm::lookAt(Vec3(0), -light.toLight, up);
   Vec3 lo(1e30f), hi(-1e30f);
   for (const Entry& e : opaque) {
+    if (!e.renderer->castShadows) continue;
     Mat4 m = view * e.renderer->transform().localToWorld();
     for (int c = 0; c < 8; ++c) {
       Vec3 local((c & 1) ? e.mesh->boundsMax.x : e.mesh->boundsMin.x,
@@ -196,18 +198,28 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
       hi = glm::max(hi, p);
     }
   }
+  if (lo.x > hi.x) return;  // nothing casts: no map, and the cheaper unshadowed shading
+  // Never tighter than this across, so that a small group of casters keeps edges as soft as a
+  // board's.
+  for (int axis = 0; axis < 2; ++axis) {
+    float grow = std::max(0.0f, kMinShadowSpan - (hi[axis] - lo[axis])) * 0.5f;
+    lo[axis] -= grow, hi[axis] += grow;
+  }
   float margin = 0.05f * std::max(hi.x - lo.x, hi.y - lo.y) + 0.01f;
   Mat4 proj =
       glm::ortho(lo.x - margin, hi.x + margin, lo.y - margin, hi.y + margin, -hi.z - margin, -lo.z + margin);
   Mat4 lightViewProj = proj * view;
-  // Clip space to texture space, and a small depth bias against acne.
-  Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f, 0.5f, 0.5f - 0.0015f)) * glm::scale(Mat4(1), Vec3(0.5f));
+  // Clip space to the map inside its one-texel border (kept clear, so that what lies beside the
+  // map reads it as lit), and a small depth bias against acne.
+  const float inside = static_cast<float>(kShadowSize - 2) / kShadowSize;
+  Mat4 bias = glm::translate(Mat4(1), Vec3(0.5f, 0.5f, 0.5f - 0.0015f)) *
+              glm::scale(Mat4(1), Vec3(0.5f * inside, 0.5f * inside, 0.5f));
   shadowMatrix_ = bias * lightViewProj;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, kShadowSize, kShadowSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  glViewport(1, 1, kShadowSize - 2, kShadowSize - 2);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);

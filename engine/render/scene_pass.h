@@ -48,6 +48,7 @@ class ScenePass {
             RenderStats& stats);
 
   static constexpr int kShadowSize = 1024;
+  static constexpr float kMinShadowSpan = 7;  // world units across the map, at least
 
  private:
   struct Instance {

@@ -18,7 +18,8 @@ const char* kShadeScene = R"({"name": "Shade", "objects": [
   {"name": "Cam", "tag": "MainCamera", "position": [0, 12, 0], "rotation": [90, 0, 0],
    "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
   {"name": "Sun", "rotation": [50, 0, 0], "components": [{"type": "Light", "shadowStrength": 0.8}]},
-  {"name": "Floor", "components": [{"type": "MeshRenderer", "mesh": "plane", "material": {"color": "#FFFFFF"}}]},
+  {"name": "Floor", "components": [{"type": "MeshRenderer", "mesh": "plane", "castShadows": false,
+                                    "material": {"color": "#FFFFFF"}}]},
   {"name": "Box", "position": [-2, 1, 0],
    "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#FFFFFF"}}]}
 ]})";

@@ -530,10 +530,12 @@ def bottle():
 def lamp():
     # A hanging lamp about its middle: a dome shade from y 0.22 down to its rim at -0.2 (0.84
     # across), the bulb under it and the cord up to the ceiling.
-    outer = [(0.0, 0.22), (0.08, 0.22), (0.14, 0.2), (0.25, 0.11), (0.34, 0.0), (0.4, -0.12), (0.42, -0.2),
-             (0.4, -0.205)]
+    # Lathe normals face outwards for a profile that climbs the outside: the shade's outside runs
+    # from the rim up to the top, its inside from the top down to the rim.
+    outer = [(0.4, -0.205), (0.42, -0.2), (0.4, -0.12), (0.34, 0.0), (0.25, 0.11), (0.14, 0.2), (0.08, 0.22),
+             (0.0, 0.22)]
     lathe(outer, 24).write("lamp_shade", "a lamp's dome shade, its rim at y -0.2")
-    inner = [(0.39, -0.2), (0.38, -0.12), (0.32, -0.01), (0.23, 0.09), (0.13, 0.17), (0.0, 0.19)]
+    inner = [(0.0, 0.19), (0.13, 0.17), (0.23, 0.09), (0.32, -0.01), (0.38, -0.12), (0.39, -0.2)]
     lathe(inner, 24).write("lamp_shade_inside", "the inside of the lamp's shade, lit warm")
     bulb = lathe([(0.0, -0.28), (0.06, -0.265), (0.1, -0.22), (0.11, -0.16), (0.09, -0.1), (0.06, -0.05),
                   (0.05, 0.0), (0.0, 0.0)], 16)

@@ -288,9 +288,9 @@ def pin():
     lathe(rounded_profile(0.5, 1.0, 0.2), 24).write("drum", "a rounded drum 1 across and 1 high (poles, pins)")
 
 
-def drum_z(radius, width, bevel, slices=16):
+def drum_z(radius, width, bevel, slices=16, steps=4):
     """A bevelled drum whose axis is z (a skateboard's wheels and axles)."""
-    return lathe(rounded_profile(radius, width, bevel), slices).transformed(*rot_x(90))
+    return lathe(rounded_profile(radius, width, bevel, steps), slices).transformed(*rot_x(90))
 
 
 def rod(a, b, radius, slices=8):
@@ -460,7 +460,7 @@ def skateboard():
         return math.sqrt(max((W / 2) ** 2 - (abs(x) - cap) ** 2, 0))
 
     deck = Mesh()
-    cols, across, base = 40, 6, 0.15
+    cols, across, base = 30, 4, 0.15
     surfaces = []
     for face, dy in ((1, T), (-1, 0)):
         grid = []
@@ -507,7 +507,7 @@ def skateboard():
         trucks.add(drum_z(0.018, 0.5, 0.006, 8), (x, 0.08, 0))
         # The wheels stand out past the deck's sides, so they show from above.
         for z in (-0.26, 0.26):
-            wheels.add(drum_z(0.08, 0.09, 0.028, 16), (x, 0.08, z))
+            wheels.add(drum_z(0.08, 0.09, 0.028, 12, 2), (x, 0.08, z))
         for bx in (x - 0.05, x + 0.05):
             for bz in (-0.045, 0.045):
                 trucks.add(lathe([(0, 0), (0.016, 0), (0.016, 0.006), (0.01, 0.011), (0, 0.012)], 6), (bx, base + T + lift(bx) - 0.004, bz))
@@ -521,7 +521,7 @@ def bottle():
             (0.17, 0.8), (0.12, 0.86), (0.095, 0.92), (0.09, 1.0), (0.09, 1.06), (0.105, 1.075),
             (0.105, 1.1), (0.0, 1.1)]
     lathe(prof, 24).write("bottle_glass", "a glass bottle 1.2 high and 0.5 across, standing on y 0")
-    cap = lathe(rounded_profile(0.11, 0.11, 0.03), 20)
+    cap = lathe(rounded_profile(0.11, 0.11, 0.03, 3), 16)
     moved(cap, (0, 1.135, 0)).write("bottle_cap", "the bottle's cap, on top of the neck")
     lathe([(0.254, 0.22), (0.256, 0.24), (0.256, 0.5), (0.254, 0.52)], 24).write(
         "bottle_label", "the bottle's label: a band round its body")

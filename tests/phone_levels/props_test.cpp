@@ -53,5 +53,23 @@ TEST(Props, SkateboardPlateChairAndApplesReactToThePassingPhone) {
   EXPECT_LT(w.Find("Apples/Apple5")->transform().position().y, topAppleY - 0.05f) << "the top apple fell";
 }
 
+// The flip board's lamp wears its model beside the glow: the phone flung into it still lights the
+// glow, its first child, which the phone finds by the lamp's name.
+TEST(Props, TheLampThePhoneHitsLightsItsGlow) {
+  testing::TestWorld w;
+  ASSERT_TRUE(w.UseSceneList());
+  ASSERT_TRUE(w.OpenSceneFile("scenes/Level28.json"));
+  w.StepFrames(2);
+  Object* lamp = w.Find("_Light_Lamp");
+  ASSERT_TRUE(lamp) << "the phone knows the lamp by this name";
+  Object& glow = *w.Find("_Light_Lamp/Glow");
+  EXPECT_FALSE(glow.activeSelf());
+  auto& phone = *w.Get<Rigidbody>("Flipper");
+  phone.SetUseGravity(false);
+  phone.transform().SetPosition(lamp->transform().position() - Vec3(0, 1.2f, 0));
+  phone.SetVelocity({0, 6, 0});
+  EXPECT_TRUE(w.StepUntil([&] { return glow.activeSelf(); }, 2));
+}
+
 }  // namespace
 }  // namespace ampere::game

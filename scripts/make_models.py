@@ -525,6 +525,17 @@ def bottle():
     moved(cap, (0, 1.135, 0)).write("bottle_cap", "the bottle's cap, on top of the neck")
     lathe([(0.254, 0.22), (0.256, 0.24), (0.256, 0.5), (0.254, 0.52)], 24).write(
         "bottle_label", "the bottle's label: a band round its body")
+    # A glint down the glass on the side towards the camera and the sun (front left).
+    shine = Mesh()
+    centre = math.atan2(-0.95, -0.3)
+    rows = [(0.2535, 0.08), (0.2535, 0.2), (0.2535, 0.54), (0.2535, 0.6), (0.249, 0.66), (0.226, 0.72)]
+    cols = []
+    for da in (-0.13, 0.13):
+        a = centre + da
+        cols.append([shine.vert((r * math.cos(a), y, r * math.sin(a)), (math.cos(a), 0.1, math.sin(a))) for r, y in rows])
+    for k in range(len(rows) - 1):
+        shine.quad(cols[0][k], cols[0][k + 1], cols[1][k + 1], cols[1][k])
+    shine.write("bottle_shine", "a glint down the bottle's glass, on its front left")
 
 
 def lamp():

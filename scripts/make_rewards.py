@@ -337,7 +337,7 @@ def unlock_meter():
         quiet("Percent", "0% UNLOCKED", 48, (info_x, METER_Y - 96), INK, 552),
     ])
     rig = {"name": "Rig", "position": [0, 70000, 0], "children": [
-        {"name": "Camera", "position": [0, 0.1, -4.4],
+        {"name": "Camera", "position": [0, 0.1, -3.9],
          "components": [{"type": "Camera", "fieldOfView": 30, "overUi": True, "clearFlags": "Depth", "depth": 5}]},
         {"name": "Turntable", "components": [{"type": "Animator", "controller": "anim/turntable.controller.json"}],
          "children": [{"name": "Preview", "rotation": [0, 160, 0], "active": False, "components": [
@@ -463,10 +463,10 @@ TILE, TILE_STEP = 240, 264
 
 def chest_screen():
     top = CHEST_H / 2
-    title_y = top - 48 - 44
-    row_y = title_y - 44 - 24 - 64
+    title_y = top - 48 - 48
+    row_y = title_y - 48 - 24 - 64
     prize_y = row_y - 64 - 24 - 104
-    grid_top = prize_y - 104 - 56 - TILE / 2
+    grid_top = prize_y - 104 - 48 - TILE / 2
     grid_bottom = grid_top - 2 * TILE_STEP - TILE / 2
     over_y = grid_bottom - 24 - 32
     extra_y = over_y - 32 - 16 - 72
@@ -508,7 +508,7 @@ def chest_screen():
     won = node("Won", rt((624, 88), (0, prize_y - 104)), image(MINT, look=PILL | {"sliceScale": 0.55}, touch=False),
                pop(), active=False, children=[quiet("Text", "NEW CHARGER IS YOURS!", 40, (0, 4), WHITE, 600)])
     over = node("KeysOver", rt((520, 72), (0, over_y)), image(INK, look=PILL | {"sliceScale": 0.5}, touch=False),
-                pop(), active=False, children=[quiet("Text", "NO KEYS LEFT", 40, (0, 4), WHITE, 520)])
+                pop(), active=False, children=[quiet("Text", "NO KEYS LEFT", 40, (0, 0), WHITE, 520)])
     extra = video_pill("ExtraKeys", (648, 144), (0, extra_y), "+3 KEYS", 64,
                        [bind(".", "OnExtracKeysVideoButtonPress", "ChestController")], active=False,
                        right_icon="key.png")
@@ -527,7 +527,7 @@ def chest_screen():
                            "sizeDelta": [2160, 4800]}, image(SHADE, UI + "backdrop.png"))
     return {"root": {"name": "ChestPanel", "components": [rt((1080, 1920)), script, {"type": "UiFit"}],
                      "children": [shade, card("Card", (ms.CARD_W, CHEST_H), (0, 0)),
-                                  quiet("Title", "OPEN THE CHEST", 88, (0, title_y), INK, 900, None, pop(0.05)),
+                                  quiet("Title", "OPEN THE CHEST", 96, (0, title_y), INK, 900, None, pop(0.05)),
                                   counter, keys, prize, won,
                                   node("Cases", rt((3 * TILE_STEP, 3 * TILE_STEP), (0, grid_top - TILE_STEP)),
                                        pop(0.2), children=cases),

@@ -436,12 +436,13 @@ def leaderboard():
     lst = {"name": "List", "components": [rt((840, 96), (0, SCROLL_FROM)), scroll], "children": rows}
     top = BOARD_H / 2
     title_y = top - 40 - 36
-    window_h = 3 * ROW_STEP + 8  # three whole rows at rest, the player's in the middle
+    window_h = 3 * ROW_STEP - 8  # three whole rows at rest, the player's in the middle
     window_y = title_y - 36 - 16 - window_h / 2
-    # The player's row: the shops' chosen look, a Mint frame on a pale Mint face, Ink words.
-    you = node("Card", rt((904, 128), (0, window_y)), image(MINT, look=RING, touch=False),
+    # The player's row: the shops' chosen look, a Mint frame on a pale Mint face, Ink words; the
+    # face fills the frame, so no row scrolls through behind it.
+    you = node("Card", rt((880, 128), (0, window_y)), image(CHOSEN_TILE, look=WELL, touch=False),
                {"type": "Animator", "controller": "anim/card_pulse.controller.json"}, children=[
-                   node("Face", rt((872, 96)), image(CHOSEN_TILE, look=WELL, touch=False))]
+                   node("Frame", rt((880, 128)), image(MINT, look=RING, touch=False))]
                + row_cells("?", "YOU", "?", f"{PICS}/flag_12.png", 48, INK, INK))
     board = node("Board", rt((CARD_W, BOARD_H), (0, BOARD_Y)), image(WHITE, look=PANEL), pop(),
                  {"type": "Animator", "controller": "anim/board_done.controller.json"}, children=[

@@ -74,19 +74,64 @@ def rgb(h):
 # ---------------------------------------------------------------- pictures
 
 
-def white_outline(icon):
-    """The outline of a star phone's picture, in white (tinted Ink): the frame of the filling phone."""
-    out = ms.Pic(icon.w, icon.h)
+def white_outline(icon, scale=2, width=3):
+    """The outer outline of a star phone's picture, in white (tinted Ink), at `scale` times its size
+    with smooth edges: the frame of the filling phone. Gaps inside the picture (between a bumper
+    and the phone) count as inside, so only the silhouette is traced."""
+    w, h = icon.w, icon.h
     solid = [p[3] > 100 for p in icon.px]
-    for y in range(icon.h):
-        for x in range(icon.w):
-            if not solid[y * icon.w + x]:
-                continue
-            edge = any(not (0 <= x + dx < icon.w and 0 <= y + dy < icon.h) or not solid[(y + dy) * icon.w + x + dx]
-                       for dx in range(-3, 4) for dy in range(-3, 4) if dx * dx + dy * dy <= 9)
-            if edge:
-                out.put(x, y, (255, 255, 255, 255))
-    return out
+    outside = [False] * (w * h)
+    todo = [i for i in range(w * h) if (i % w in (0, w - 1) or i // w in (0, h - 1)) and not solid[i]]
+    for i in todo:
+        outside[i] = True
+    while todo:  # flood the clear pixels reachable from the border
+        i = todo.pop()
+        x, y = i % w, i // w
+        for j in (i - 1 if x else -1, i + 1 if x < w - 1 else -1, i - w, i + w):
+            if 0 <= j < w * h and not outside[j] and not solid[j]:
+                outside[j] = True
+                todo.append(j)
+
+    def chamfer(inside):
+        """Distance (pixels) from each pixel where inside[] holds to the nearest one where it does not."""
+        big = float(w + h)
+        d = [big if inside[i] else 0.0 for i in range(w * h)]
+        r2 = math.sqrt(2)
+        steps = [((-1, 0), 1), ((0, -1), 1), ((-1, -1), r2), ((1, -1), r2)]
+        for sign in (1, -1):
+            ys = range(h) if sign > 0 else range(h - 1, -1, -1)
+            xs = list(range(w)) if sign > 0 else list(range(w - 1, -1, -1))
+            for y in ys:
+                for x in xs:
+                    i = y * w + x
+                    if d[i] == 0:
+                        continue
+                    for (dx, dy), c in steps:
+                        nx, ny = x + sign * dx, y + sign * dy
+                        if 0 <= nx < w and 0 <= ny < h:
+                            d[i] = min(d[i], d[ny * w + nx] + c)
+        return d
+
+    din = chamfer([not o for o in outside])
+    dout = chamfer(outside)
+    sdf = [din[i] - 0.5 if not outside[i] else 0.5 - dout[i] for i in range(w * h)]
+
+    def at(x, y):  # bilinear, in picture pixels (centres at .5)
+        x, y = min(max(x - 0.5, 0), w - 1.001), min(max(y - 0.5, 0), h - 1.001)
+        x0, y0 = int(x), int(y)
+        fx, fy = x - x0, y - y0
+        s00, s10 = sdf[y0 * w + x0], sdf[y0 * w + x0 + 1]
+        s01, s11 = sdf[(y0 + 1) * w + x0], sdf[(y0 + 1) * w + x0 + 1]
+        return (s00 * (1 - fx) + s10 * fx) * (1 - fy) + (s01 * (1 - fx) + s11 * fx) * fy
+
+    edge = 1 / scale  # one output pixel of smoothing
+
+    def shade(x, y):
+        d = at(x / scale, y / scale)
+        a = max(0.0, min(1.0, d / edge + 0.5)) * (1 - max(0.0, min(1.0, (d - width) / edge + 0.5)))
+        return (1, 1, 1, a)
+
+    return w * scale, h * scale, shade
 
 
 def save(name, w, h, shade):
@@ -210,7 +255,7 @@ def trophy():
 
 def pictures():
     for k, name in enumerate(ms.STAR_PHONES):
-        white_outline(ms.star_phone_icon(name)).save(ROOT / f"{PICS}/white_phone_{k}.png")
+        save(f"white_phone_{k}", *white_outline(ms.star_phone_icon(name)))
     for k, (d, colours) in enumerate(FLAGS):
         flag(f"flag_{k}", d, colours)
     key_pictures()

@@ -430,7 +430,7 @@ def multiplier_bar():
     for a, b in zip(edges, edges[1:]):
         m = zone_at((a + b) / 2)
         if m:
-            marks.append(quiet(f"Label{len(marks)}", f"x{m}", 56 if m == 5 else 44, ((a + b) / 2, 2),
+            marks.append(quiet(f"Label{len(marks)}", f"x{m}", 60 if m == 5 else 48, ((a + b) / 2, 2),
                                ZONE_LOOK[m][2], max(64, b - a)))
     bar = node("Bar", rt((2 * BAR_HALF, BAR_H), (0, bar_y)), pop(0.08), children=[
         pic("Track", (2 * BAR_HALF + 40, BAR_H + 32), (0, -4), f"{PICS}/multiplier_bar.png")] + marks + [

@@ -552,8 +552,8 @@ def lamp():
                   (0.05, 0.0), (0.0, 0.0)], 16)
     bulb.write("lamp_bulb", "the lamp's bulb hanging out of the shade")
     cord = lathe(rounded_profile(0.06, 0.08, 0.02), 12)
-    cord = moved(cord, (0, 0.25, 0)).add(rod((0, 0.28, 0), (0, 3.3, 0), 0.02, 8))
-    cord.write("lamp_cord", "the lamp's socket and its cord, 3 up to the ceiling")
+    cord = moved(cord, (0, 0.25, 0)).add(rod((0, 0.28, 0), (0, 1.8, 0), 0.02, 8))
+    cord.write("lamp_cord", "the lamp's socket and its cord, 1.5 up to the top of the wall")
 
 
 if __name__ == "__main__":

@@ -373,8 +373,7 @@ def plate():
     def crack(z):
         # A zigzag that meets the rim at x = 0.
         u = (z + R) / (2 * R)
-        zig = 0.05 * math.sin(u * math.pi * 5) * math.sin(u * math.pi)
-        return zig
+        return 0.05 * math.sin(u * math.pi * 5) * math.sin(u * math.pi)
 
     def slope(f, r, e=1e-3):
         return (f(r + e) - f(max(r - e, 0))) / (2 * e)

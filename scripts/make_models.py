@@ -275,6 +275,28 @@ def melon():
     face.write("melon_flesh", "the red cut face of half a watermelon: a disc at x = 0 facing +x")
 
 
+def melon_rind():
+    """The rind's stripes: dark wavy bands around the melon (u runs around it, v along it)."""
+    import struct
+    import zlib
+    w, h, bands = 128, 32, 8
+    light, dark = (0x7C, 0xC8, 0x5A), (0x2F, 0x8A, 0x3C)
+    rows = []
+    for y in range(h):
+        row = bytearray([0])
+        for x in range(w):
+            u = x / w * bands + 0.12 * math.sin(2 * math.pi * y / h * 2)
+            f = u - math.floor(u)
+            d = min(1.0, max(0.0, (abs(f - 0.5) - 0.18) * 12))  # soft edge of each band
+            row += bytes(round(dark[i] + (light[i] - dark[i]) * d) for i in range(3))
+        rows.append(bytes(row))
+    chunk = lambda k, b: struct.pack(">I", len(b)) + k + b + struct.pack(">I", zlib.crc32(k + b) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
+    (OUT.parent / "textures" / "melon_rind.png").write_bytes(png)
+    print("melon_rind.png: the watermelon's stripes")
+
+
 def pad():
     ring = torus(0.42, 0.08, 32, 10)
     ring.write("pad_ring", "a flat ring marking a stage pad, 1 across")
@@ -562,6 +584,7 @@ if __name__ == "__main__":
     coin()
     cushion()
     melon()
+    melon_rind()
     pad()
     pin()
     tray()

@@ -649,7 +649,7 @@ def hud_row(name, children):
 
 def shop_buttons():
     """The HUD's controls that open the screens (the level canvas binds them to its screens)."""
-    return hud_row("ShopButtons", [hud_button("SettingsButton", -448, "#26305C59", "settings.png"),
+    return hud_row("ShopButtons", [hud_button("SettingsButton", -448, SKY_DEEP, "settings.png"),
                                    hud_button("PhoneShopButton", 296, GRAPE, "icon_phone.png"),
                                    hud_button("ChargerShopButton", 448, GRAPE, "icon_plug.png")])
 

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Pictures of the ball puzzles as a player sees them, one per mechanic, taken by the game
+# Pictures of the ball and rope puzzles as a player sees them, one per mechanic, taken by the game
 # itself at a set moment of each level's own script.
 # Usage: scripts/puzzle_screenshots.sh [build dir] (default build/release)
 set -e
@@ -14,3 +14,5 @@ shot PinOverload1 assets/levels/PinOverload1.lose.txt 3.4 overloaded-phone-blast
 shot BasketLevel2 assets/levels/BasketLevel2.win.txt 2.0 basket-many-balls.png
 shot BasketLevel2 assets/levels/BasketLevel2.win.txt 1.0 gate-labels.png
 shot PinPull3 assets/levels/PinPull3.win.txt 1.3 pin-enemy.png
+shot RopeCut3 assets/levels/RopeCut3.win.txt 1.05 rope-cut-three-phones.png
+shot RopeCut2 assets/levels/RopeCut2.win.txt 2.0 rope-cut-swing.png

@@ -90,6 +90,8 @@ void PhysicsScene::MakeJoint(JointProxy& jp, BodyProxy& a, BodyProxy* b) {
       h = std::make_unique<btHingeConstraint>(A, B, pivotA, pivotB, axisA, axisB);
     } else {
       h = std::make_unique<btHingeConstraint>(A, pivotA, axisA);
+      // Bullet pins a one-body hinge where the anchor is now; an authored world point wins.
+      h->getFrameOffsetB().setOrigin(ToBt(heldB));
     }
     if (hinge->useLimits_) h->setLimit(hinge->min_ * math::kDeg2Rad, hinge->max_ * math::kDeg2Rad);
     jp.bt = std::move(h);

@@ -185,6 +185,19 @@ TEST(Joints, AuthoredJointsLoadOrNameWhatIsMissing) {
     Steps(tw, 50);
     EXPECT_NEAR(tw.Find("Bob")->transform().position().y, 0, 0.02) << "held under the top";
   }
+  // A joint to the world with an authored world point pulls its anchor there, not where it is.
+  for (const char* type : {"BallJoint", "HingeJoint"}) {
+    TestWorld tw;
+    std::string error;
+    SceneLoader::Of(*tw).OpenSceneFromString(
+        scene(std::string(R"({"type": ")") + type +
+              R"(", "anchor": [0, 1, 0], "connectedAnchor": [0.5, 2, 0]})"),
+        "scenes/T.json", &error);
+    ASSERT_EQ(error, "") << type;
+    Steps(tw, 100);
+    Transform& bob = tw.Find("Bob")->transform();
+    EXPECT_LT(glm::length(bob.TransformPoint({0, 1, 0}) - Vec3{0.5f, 2, 0}), 0.05f) << type;
+  }
   struct Case {
     std::string joint, says;
   } cases[] = {

@@ -53,7 +53,10 @@ bool UiCoversScreen(const std::vector<UiDrawItem>& items, int width, int height)
   for (const UiDrawItem& item : items) {
     auto* img = dynamic_cast<Image*>(item.component);
     if (!img || item.clipped || img->fillAmount < 1 || img->preserveAspect) continue;
-    if (img->color.a * item.alpha * item.motion.alpha < kCoveringAlpha) continue;
+    Color c = img->color;
+    if (auto* sel = img->object().GetComponent<Selectable>(); sel && sel->graphic() == img)
+      c = Mul(c, sel->tint());
+    if (c.a * item.alpha * item.motion.alpha < kCoveringAlpha) continue;
     if (img->sprite && !img->sprite->opaque()) continue;
     RectTransform* rt = img->rectTransform();
     if (!rt) continue;

@@ -2,10 +2,14 @@
 # Screenshots of the win screen's rewards, taken by the game in the window after headless wins
 # have filled the meter: the meter filling with the leaderboard, the multiplier bar, the unlock
 # face, and the chest (three keys stored, as two levels' keys would leave them).
-#   Usage: scripts/reward_screenshots.sh [build/release/apps/ampere/ampere]
+#   Usage: scripts/reward_screenshots.sh [game [WxH [directory]]]
+#   (defaults: build/release/apps/ampere/ampere, 540x960, docs/screenshots; e.g. 720x960 for 3:4)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game="${1:-build/release/apps/ampere/ampere}"
+size="${2:-540x960}"
+out="${3:-docs/screenshots}"
+mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 wins() {  # data-dir count: headless wins of level 1, each one step of the meter
@@ -15,8 +19,8 @@ wins() {  # data-dir count: headless wins of level 1, each one step of the meter
 }
 shot() {  # data-dir name script at
   cp -r "$1" "$work/shot"
-  xvfb-run -a "$game" --data-dir "$work/shot" --scene Level1 --size 540x960 --script "$3" \
-    --screenshot "docs/screenshots/$2" --at "$4" >/dev/null 2>&1
+  xvfb-run -a "$game" --data-dir "$work/shot" --scene Level1 --size "$size" --script "$3" \
+    --screenshot "$out/$2" --at "$4" >/dev/null 2>&1
   rm -rf "$work/shot"
 }
 printf 'tap 540 1500\nwait 15\n' >"$work/win.txt"

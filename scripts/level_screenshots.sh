@@ -18,4 +18,6 @@ shot Level19 scripts/screenshots/throw-aim.txt 1.0 throw-aiming.png
 shot Level23 assets/levels/Level23.win.txt 3.2 slide-power-jump.png
 shot Level26 assets/levels/Level26.win.txt 3.0 push-board.png
 shot Level28 assets/levels/Level28.win.txt 2.2 flip-bottles.png
+shot PropBoard3 scripts/screenshots/props-aim.txt 1.2 props-propboard3.png
+shot PropBoard3 assets/levels/PropBoard3.win.txt 4.6 props-propboard3-after.png
 scripts/contact_sheet "${1:-build/release}"

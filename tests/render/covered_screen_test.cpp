@@ -7,6 +7,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/image.h"
+#include "tests/render/test_window.h"
 #include "tests/support/test_world.h"
 
 namespace ampere::testing {
@@ -27,11 +28,9 @@ const char* kCoveredScene = R"({"name": "Covered", "objects": [
 TEST(CoveredScreen, KeepsThePictureUnderABackdropAndDrawsTheSceneAgainWhenItCloses) {
   TestWorld w;
   ASSERT_TRUE(w.OpenScene(kCoveredScene));
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string error;
-  auto window = Window::Open({540, 960, "covered screen test", true, false}, &error);
+  auto window = OpenTestWindow(w.world(), 540, 960, "covered screen test", &error);
   ASSERT_NE(window, nullptr) << error;
-  window->PollEvents(w.world());
   const int width = window->drawableWidth(), height = window->drawableHeight();
   auto frame = [&] {
     w.StepFrames(1);

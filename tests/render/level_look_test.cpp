@@ -10,6 +10,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/render/test_window.h"
 #include "tests/support/test_world.h"
 
 namespace ampere::testing {
@@ -44,16 +45,14 @@ const Screen kScreens[] = {{"9:16", 540, 960}, {"9:19.5", 432, 936}, {"3:4", 720
 bool Inside(Rect r, const Pixels& p) { return r.x >= 0 && r.y >= 0 && r.max().x <= p.w && r.max().y <= p.h; }
 
 TEST(LevelLook, PhoneChargerBoardAndHudAreWhereAPlayerLooksOnEveryScreenShape) {
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
     TestWorld w;
     ASSERT_TRUE(w.OpenSceneFile("scenes/Level1.json"));
     std::string error;
-    auto window = Window::Open({s.width, s.height, "level look", true, false}, &error);
+    auto window = OpenTestWindow(w.world(), s.width, s.height, "level look", &error);
     ASSERT_NE(window, nullptr) << error;
-    window->PollEvents(w.world());  // the screen size the frames lay out for, as the game loop does
-    w.StepSeconds(1);               // the HUD has slid in
+    w.StepSeconds(1);  // the HUD has slid in
     window->Render(w.world());
     Pixels p{window->drawableWidth(), window->drawableHeight(), {}};
     p.px = GlRenderer::ReadPixels(p.w, p.h);
@@ -105,15 +104,13 @@ TEST(LevelLook, PhoneChargerBoardAndHudAreWhereAPlayerLooksOnEveryScreenShape) {
 }
 
 TEST(LevelLook, TheShopCardWithItsPriceAndCloseButtonIsWholeOnEveryScreenShape) {
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
     TestWorld w;
     ASSERT_TRUE(w.OpenSceneFile("scenes/Level1.json"));
     std::string error;
-    auto window = Window::Open({s.width, s.height, "shop look", true, false}, &error);
+    auto window = OpenTestWindow(w.world(), s.width, s.height, "shop look", &error);
     ASSERT_NE(window, nullptr) << error;
-    window->PollEvents(w.world());
     w.StepSeconds(0.5);
     ASSERT_TRUE(w.PlayScript("click Canvas/HUD/ShopButtons/PhoneShopButton\n", 1)) << "the shop opens";
     window->Render(w.world());

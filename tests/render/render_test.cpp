@@ -8,6 +8,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/render/test_window.h"
 #include "tests/support/test_world.h"
 
 namespace ampere::testing {
@@ -56,13 +57,9 @@ TEST(Render, SceneWithMeshLineParticlesAndTextDrawsWhatShouldBeThere) {
   ASSERT_TRUE(w.OpenScene(kScene));
   EXPECT_TRUE(w.Logged("textures/missing.png")) << "a missing texture is reported";
   EXPECT_TRUE(w.Logged("Patch")) << "with the object that wants it";
-  // Under xvfb-run (or a desktop) the window is an X one; with no display, SDL's offscreen
-  // driver draws through EGL.
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string error;
-  auto window = Window::Open({540, 960, "render test", true, false}, &error);
+  auto window = OpenTestWindow(w.world(), 540, 960, "render test", &error);
   ASSERT_NE(window, nullptr) << error;
-  window->PollEvents(w.world());  // the screen size the frame lays out for, as the game loop does
   w.StepFrames(2);
   window->Render(w.world());
   Shot s{window->drawableWidth(), window->drawableHeight(), {}};
@@ -153,11 +150,9 @@ TEST(Render, TransparentMeshesAfterLinesKeepTheirOwnTexture) {
     {"name": "Glass", "position": [2, 0, 0], "scale": [3, 3, 1], "components": [{"type": "MeshRenderer",
      "mesh": "quad", "material": {"mainTexture": "textures/ui/coin.png", "color": "#FFFFFFF8", "lit": false}}]}
   ]})"));
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string error;
-  auto window = Window::Open({540, 960, "texture unit test", true, false}, &error);
+  auto window = OpenTestWindow(w.world(), 540, 960, "texture unit test", &error);
   ASSERT_NE(window, nullptr) << error;
-  window->PollEvents(w.world());
   w.StepFrames(1);
   window->Render(w.world());
   Shot s{window->drawableWidth(), window->drawableHeight(),

@@ -7,6 +7,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/window.h"
+#include "tests/render/test_window.h"
 #include "tests/support/test_world.h"
 
 namespace ampere::testing {
@@ -35,11 +36,9 @@ int FloorAt(Window& window, Vec3 point) {
 TEST(Shadows, FallBesideTheirCasterStayWhileItRestsFollowItWhenItMovesAndGoWhenItCastsNone) {
   TestWorld w;
   ASSERT_TRUE(w.OpenScene(kShadeScene));
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string error;
-  auto window = Window::Open({540, 960, "shadow test", true, false}, &error);
+  auto window = OpenTestWindow(w.world(), 540, 960, "shadow test", &error);
   ASSERT_NE(window, nullptr) << error;
-  window->PollEvents(w.world());
   // One unit beyond each box place, along the sun's way (away from the camera's up).
   const Vec3 left{-2, 0, 1.2f}, right{2, 0, 1.2f};
   auto frame = [&] {

@@ -1,10 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -85,32 +81,16 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& b, std
 
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::filesystem::path& file, const std::string& path,
                                                 std::string& error) {
-  std::shared_ptr<AudioClip> clip;
-  if (file.extension() == ".ogg") {
-    int channels = 0, rate = 0;
-    short* out = nullptr;
-    int frames = stb_vorbis_decode_filename(file.string().c_str(), &channels, &rate, &out);
-    if (frames < 0 || !out) {
-      error = "cannot read audio clip \"" + path + "\"";
-      return nullptr;
-    }
-    clip = std::make_shared<AudioClip>();
-    clip->channels = channels;
-    clip->sampleRate = rate;
-    clip->samples.assign(out, out + static_cast<size_t>(frames) * channels);
-    std::free(out);
-  } else {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      error = "cannot open audio clip \"" + path + "\"";
-      return nullptr;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    clip = FromWav(bytes, error);
-    if (!clip) {
-      error = "audio clip \"" + path + "\": " + error;
-      return nullptr;
-    }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open audio clip \"" + path + "\"";
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto clip = file.extension() == ".ogg" ? FromOgg(std::move(bytes), error) : FromWav(bytes, error);
+  if (!clip) {
+    error = "audio clip \"" + path + "\": " + error;
+    return nullptr;
   }
   clip->name = path;
   return clip;

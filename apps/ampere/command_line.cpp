@@ -41,6 +41,7 @@ std::string UsageText() {
          "  --script FILE         input script to play (tap, drag, swipe, key, click, wait ...);\n"
          "                        a line that cannot act fails the run (exit code 1)\n"
          "  --seconds S           run for S seconds (headless)\n"
+         "  --fps N               frames per second (headless; frame time 1/N, default 60)\n"
          "  --report FILE         write a JSON report at the end (headless): scene, prefs,\n"
          "                        analytics, texts, objects, vibrations, script, log\n"
          "  --report-objects PREFIX  list only the objects whose path starts with PREFIX\n"
@@ -108,6 +109,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, RunOptions& o
         return ParseResult::Error;
       }
       (a == "--script" ? o.script : o.sdkConfig) = v;
+    } else if (a == "--fps") {
+      if (!value(v) || !ParseFps(v, o.fps, error)) return ParseResult::Error;
     } else if (a == "--report") {
       if (!value(v)) return ParseResult::Error;
       o.report = v;

@@ -73,6 +73,9 @@ TEST(CommandLine, UsageErrors) {
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.seed, 7u);
   EXPECT_DOUBLE_EQ(o.screenshotAt, 1);
+  RunOptions at;
+  ParseCommandLine({"--at", "3", "--screenshot", "a.png"}, at, error);
+  EXPECT_DOUBLE_EQ(at.screenshotAt, 3);  // a time given first is not overridden by the default
 }
 
 // Every line that cannot act is named, with the reason; the good lines around it still parse.

@@ -77,6 +77,9 @@ TEST(CommandLine, UsageErrors) {
   EXPECT_DOUBLE_EQ(o.screenshotAt, 1);
   EXPECT_EQ(o.fps, 30);
   EXPECT_EQ(RunOptions{}.fps, 60);
+  RunOptions at;
+  ParseCommandLine({"--at", "3", "--screenshot", "a.png"}, at, error);
+  EXPECT_DOUBLE_EQ(at.screenshotAt, 3);  // a time given first is not overridden by the default
 }
 
 // Every line that cannot act is named, with the reason; the good lines around it still parse.

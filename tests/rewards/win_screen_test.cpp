@@ -137,7 +137,7 @@ TEST(RewardScreens, TooShortScreensFailToLoadNamingTheField) {
       {"a multiplier past its range", "MultiplierBar", "BarMeter2x3x",
        R"({"zones": [{"from": -69, "to": 69, "multi": 2147483647}, {"from": -176, "to": 185, "multi": 3},
                      {"from": -257, "to": 257, "multi": 2}]})",
-       "multi"},
+       "zones[0].multi"},
       {"fewer names than rows", "Leaderboard", "AutoScroll", R"({"names": ["Mia", "Leo"]})", "names"},
       {"fewer flags than rows", "Leaderboard", "AutoScroll", R"({"flagsSprites": []})", "flagsSprites"},
   };

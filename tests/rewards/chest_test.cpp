@@ -2,6 +2,7 @@
 // skin on offer, what each case pays, the prize, extra keys and leaving, and coins that must not
 // be lost whatever the timing.
 #include <algorithm>
+#include <climits>
 
 #include "engine/ui/event_system.h"
 #include "game/rewards/charge_shop_manager.h"
@@ -186,6 +187,21 @@ TEST_F(ChestTest, ACaseIsPaidAtItsPressWhateverBecomesOfItsCoins) {
     EXPECT_EQ(Coins(), before + amount) << "and not paid again when they land";
     EXPECT_EQ(TextOf(kChest + "Counter/Amount"), std::to_string(before + amount));
   }
+}
+
+// Coins at the top of the int range stay there: neither the payment nor the counter wraps.
+TEST_F(ChestTest, CoinsAtTheTopStayThere) {
+  W();
+  P().SetInt("coins", INT_MAX);
+  ASSERT_TRUE(OpenChest(true));
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(Press(k));
+    W().StepFrames(2);
+  }
+  W().StepSeconds(3);
+  EXPECT_EQ(Coins(), INT_MAX);
+  EXPECT_EQ(P().GetInt("coins", 0), INT_MAX);
+  EXPECT_EQ(TextOf(kChest + "Counter/Amount"), std::to_string(INT_MAX));
 }
 
 // A chest the player never finished (the game killed or closed while it showed) is kept in the

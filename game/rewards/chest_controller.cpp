@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/common/show.h"
 #include "game/flow/coin_sum.h"
-#include "game/flow/show.h"
 #include "game/flow/shown_coins.h"
 #include "game/flow/ui_manager.h"
 #include "game/flow/unfinished_chest.h"

@@ -165,10 +165,11 @@ std::string Head(const std::filesystem::path& file, size_t n) {
 }
 
 // Why the write-ahead log beside `db` was not written beside it, or "" when it may be replayed.
-// Ours always has the shared-memory index beside it, and the index holds the salts of the log's
-// header; another database's log (copied in, left by a restore) does not match, so replaying it
-// would put another database's pages into ours. An index never initialised (SQLite rebuilds it)
-// says nothing.
+// Ours always has the shared-memory index beside it (SQLite removes the log before the index),
+// and the index holds the salts of the log's header; another database's log (copied in, left by
+// a restore) does not match, so replaying it would put another database's pages into ours. An
+// index never initialised (SQLite rebuilds it) says nothing; nor does a missing one where the
+// library locks exclusively by default (the web build), which keeps its index in memory.
 std::string ForeignWal(const std::filesystem::path& db) {
   std::filesystem::path walFile = db, shmFile = db;
   walFile += "-wal";
@@ -185,7 +186,10 @@ std::string ForeignWal(const std::filesystem::path& db) {
     if (pageSize != Be32(w + 8)) return "its page size differs from the store's";
   }
   std::string shm = Head(shmFile, 136);
-  if (shm.size() < 136) return "no index of it lies beside the store";
+  if (shm.size() < 136) {
+    if (sqlite3_compileoption_used("DEFAULT_LOCKING_MODE=1")) return "";
+    return "no index of it lies beside the store";
+  }
   bool initialised = shm[12] == 1 && shm.compare(0, 48, shm, 48, 48) == 0;
   if (initialised && shm.compare(32, 8, wal, 16, 8) != 0)
     return "its salts are not the ones the store's index holds";

@@ -26,7 +26,8 @@ std::shared_ptr<void> ReadDocument(const std::filesystem::path& file, const std:
   std::string text, why;
   if (!ReadAssetFile(file, text, why)) {
     if (!quietOnOtherType)
-      Log::Error(label + (why == "no such file" ? ": resource not found" : ": cannot read the resource: " + why));
+      Log::Error(label +
+                 (why == "no such file" ? ": resource not found" : ": cannot read the resource: " + why));
     return nullptr;
   }
   JsonRead read = ParseJson(text);

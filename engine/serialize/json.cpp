@@ -163,7 +163,14 @@ std::string Utf8OrEscaped(std::string_view bytes) {
 }
 
 JsonRead ParseJson(std::istream& in, int maxDepth) {
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception& e) {  // a stream on a folder throws from its first read
+    JsonRead out;
+    out.error = std::string("cannot read the stream: ") + e.what();
+    return out;
+  }
   return ParseJson(text, maxDepth);
 }
 

@@ -133,6 +133,11 @@ TEST(RewardScreens, TooShortScreensFailToLoadNamingTheField) {
        R"({"zones": [{"from": -69, "to": 69, "multi": 5}, {"from": 1, "to": 1, "multi": 3},
                      {"from": -257, "to": 257, "multi": 2}]})",
        "zones[1]"},
+      // 500 times this would not fit the coins' int.
+      {"a multiplier past its range", "MultiplierBar", "BarMeter2x3x",
+       R"({"zones": [{"from": -69, "to": 69, "multi": 2147483647}, {"from": -176, "to": 185, "multi": 3},
+                     {"from": -257, "to": 257, "multi": 2}]})",
+       "zones[0].multi"},
       {"fewer names than rows", "Leaderboard", "AutoScroll", R"({"names": ["Mia", "Leo"]})", "names"},
       {"fewer flags than rows", "Leaderboard", "AutoScroll", R"({"flagsSprites": []})", "flagsSprites"},
   };

@@ -49,7 +49,7 @@ int BarMeter2x3x::ZoneAt(float x, int current) const {
   return current;
 }
 
-void BarMeter2x3x::Update() {
+void BarMeter2x3x::LateUpdate() {
   if (arrow) multi = ZoneAt(arrow->transform().localPosition().x, multi);
   if (!stopAnim) _BarValue();
 }

@@ -37,7 +37,9 @@ class BarMeter2x3x : public Behaviour {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
+  // After the animators have moved the needle this frame, so that the label and the drawn
+  // needle name the same zone (a press pays the label the player saw).
+  void LateUpdate() override;
   void Visit(Fields& f) override;
   static void Describe(TypeBuilder<BarMeter2x3x>& t);
 

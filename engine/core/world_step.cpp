@@ -119,7 +119,10 @@ void World::Step(double unscaledDelta) {
   inFrame_ = false;
 }
 
-double World::frameTime() const { return 1.0 / (targetFrameRate_ > 0 ? targetFrameRate_ : 60); }
+double World::frameTime() const {
+  int fps = fixedFrameRate_ > 0 ? fixedFrameRate_ : targetFrameRate_;
+  return 1.0 / (fps > 0 ? fps : 60);
+}
 void World::StepFrames(int frames) {
   for (int i = 0; i < frames; ++i) Step(frameTime());
 }

@@ -131,9 +131,20 @@ void SceneLoader::Run(Phase, float) {
     }
 }
 
+bool SceneLoader::RefusedNow(const std::string& label, std::string* error) {
+  const char* running = world_.runningGameCode();
+  if (!running) return false;
+  std::string m = Str("OpenSceneNow(", label, "): refused during ", running,
+                      "; LoadScene opens a scene at the end of the frame");
+  Log::Error(m);
+  if (error) *error = m;
+  return true;
+}
+
 bool SceneLoader::OpenSceneNow(const std::filesystem::path& file, int buildIndex, std::string* error) {
   std::string label = file.lexically_relative(world_.assetDir()).string();
   if (label.empty() || label.rfind("..", 0) == 0) label = file.string();
+  if (RefusedNow(label, error)) return false;
   std::string text, why;
   if (!ReadAssetFile(world_.assetDir(), file, text, why)) {
     std::string m = label + ": cannot read the scene file: " + why;
@@ -146,6 +157,7 @@ bool SceneLoader::OpenSceneNow(const std::filesystem::path& file, int buildIndex
 }
 
 bool SceneLoader::OpenSceneFromString(const std::string& json, const std::string& label, std::string* error) {
+  if (RefusedNow(label, error)) return false;
   return BuildAndOpenScene(json, label, -1, error);
 }
 
@@ -166,7 +178,10 @@ bool SceneLoader::BuildAndOpenScene(const std::string& text, const std::string& 
     return false;
   }
   std::string name = tree.sceneName.empty() ? std::filesystem::path(label).stem().string() : tree.sceneName;
-  world_.ReplaceActiveScene(std::move(tree), std::move(name), label, buildIndex);
+  if (!world_.ReplaceActiveScene(std::move(tree), std::move(name), label, buildIndex)) {
+    if (error) *error = label + ": the open scene cannot be replaced now";
+    return false;
+  }
   return true;
 }
 

@@ -2,7 +2,8 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
+
+#include "engine/serialize/asset_file.h"
 
 namespace ampere {
 
@@ -81,12 +82,12 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& b, std
 
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::filesystem::path& file, const std::string& path,
                                                 std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open audio clip \"" + path + "\"";
+  std::string read, why;
+  if (!ReadAssetFile(file, read, why)) {
+    error = "cannot open audio clip \"" + path + "\": " + why;
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes(read.begin(), read.end());
   auto clip = file.extension() == ".ogg" ? FromOgg(std::move(bytes), error) : FromWav(bytes, error);
   if (!clip) {
     error = "audio clip \"" + path + "\": " + error;

@@ -31,7 +31,7 @@ void SoundManager::Visit(Fields& f) {
 
 void SoundManager::Describe(TypeBuilder<SoundManager>& t) { t.Op("PlayBottle", &SoundManager::PlayBottle); }
 
-float SoundManager::CoinPitch(const AudioClip* clip) {
+float SoundManager::CoinPitch(const std::shared_ptr<AudioClip>& clip) {
   float now = Time::unscaledTime();
   bool run = clip == lastCoin_ && now - lastCoinTime_ <= kCoinRunGap;
   coinStep_ = run ? std::min(coinStep_ + 1, static_cast<int>(std::size(kScale)) - 1) : 0;
@@ -42,13 +42,13 @@ float SoundManager::CoinPitch(const AudioClip* clip) {
 
 void SoundManager::PlaySound(const AssetRef<AudioClip>& audioClip) {
   if (!AS || !audioClip) return;
-  const AudioClip* clip = audioClip.asset.get();
-  bool coin = clip == coinUp.asset.get() || clip == coinAdd.asset.get();
-  AS->PlayOneShot(audioClip.asset, 1, coin ? CoinPitch(clip) : 1);
+  const auto& clip = audioClip.asset;
+  bool coin = clip == coinUp.asset || clip == coinAdd.asset;
+  AS->PlayOneShot(clip, 1, coin ? CoinPitch(clip) : 1);
 }
 
 void SoundManager::PlayCoin() {
-  if (lastCoin_ == coinAdd.asset.get() && Time::unscaledTime() - lastCoinTime_ < kCoinSpacing) return;
+  if (lastCoin_ == coinAdd.asset && Time::unscaledTime() - lastCoinTime_ < kCoinSpacing) return;
   PlaySound(coinAdd);
 }
 

@@ -32,8 +32,8 @@ class SoundManager : public Behaviour {
   static constexpr float kCoinSpacing = 0.07f;
 
  private:
-  float CoinPitch(const AudioClip* clip);
-  const AudioClip* lastCoin_ = nullptr;
+  float CoinPitch(const std::shared_ptr<AudioClip>& clip);
+  std::shared_ptr<AudioClip> lastCoin_;
   float lastCoinTime_ = -1e9f;
   int coinStep_ = 0;
 };

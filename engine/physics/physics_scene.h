@@ -188,6 +188,8 @@ struct PhysicsScene {
   // The simulation step, sliced while a kinematic body sweeps further than maxKinematicSweep.
   void StepSwept(float dt);
   float maxKinematicSweep = 0.05f;
+  bool DynamicBodyNear(const BodyProxy& kinematic, const btVector3& from, const btVector3& to,
+                       btScalar radius);
   static constexpr int kMaxSweepSlices = 16;
   void WriteBack();
   // joints: made after the bodies sync, let go before a body leaves the simulation

@@ -15,9 +15,13 @@ int Depth(const Transform& t) {
   return d;
 }
 
+// Within float noise: a child's pose relative to its body, worked out from world poses, wobbles
+// by about 1e-7 as the body turns, and a rebuild on each wobble would teleport a turning body
+// (no sweep) through what it holds. A child moved on purpose drifts past this and is rebuilt.
 bool NearlyEqual(const btTransform& a, const btTransform& b) {
-  return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
-         std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1) < 1e-7f;
+  btQuaternion qa = a.getRotation(), qb = b.getRotation();
+  if (qa.dot(qb) < 0) qb = -qb;
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f && (qa - qb).length2() < 1e-10f;
 }
 
 }  // namespace

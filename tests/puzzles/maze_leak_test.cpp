@@ -39,7 +39,7 @@ std::string LeakScene() {
     balls += buf;
   }
   return R"({ "name": "Leak", "objects": [
-    { "name": "Maze", "components": [{ "type": "Rigidbody", "isKinematic": true, "sweepWhenFast": true }], "children": [ )" +
+    { "name": "Maze", "components": [{ "type": "Rigidbody", "isKinematic": true }], "children": [ )" +
          walls + R"( ] },
     { "name": "Balls", "children": [ )" +
          balls + R"( ] } ] })";

@@ -192,6 +192,13 @@ struct PhysicsScene {
                        btScalar radius);
   static constexpr int kMaxSweepSlices = 16;
   void WriteBack();
+  // The world's floor: awake dynamic bodies more than kFloorMargin below the lowest static or
+  // kinematic collider are noted after the step and destroyed in the Contacts phase (their
+  // behaviours hear OnFellOutOfWorld first), so nothing falls for ever.
+  static constexpr float kFloorMargin = 10;
+  void FindFallen();
+  void RemoveFallen();
+  std::vector<Ref<Object>> fallen;
   // joints: made after the bodies sync, let go before a body leaves the simulation
   void SyncJoints();
   void MakeJoint(JointProxy& jp, BodyProxy& a, BodyProxy* b);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/physics/physics_scene.h"
 
 namespace ampere {
@@ -93,6 +96,44 @@ void PhysicsScene::Step(float dt) {
   WriteBack();
   ++steps;
   RecordContacts();
+  FindFallen();
+}
+
+void PhysicsScene::FindFallen() {
+  float floor = INFINITY;
+  auto lower = [&floor](const btCollisionObject& o) {
+    if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) floor = std::min(floor, p->m_aabbMin.y());
+  };
+  for (auto& cp : colliders)  // a trigger riding a dynamic body falls with it: not the floor
+    if (cp->own && (!cp->body || cp->body->builtKinematic)) lower(*cp->own);
+  for (auto& bp : bodies)
+    if (bp->inWorld && bp->builtKinematic) lower(*bp->bt);
+  if (!std::isfinite(floor)) return;  // no level geometry: no floor
+  for (auto& bp : bodies) {
+    const btRigidBody& b = *bp->bt;
+    if (!bp->inWorld || bp->builtKinematic || !b.isActive() || !b.getBroadphaseHandle()) continue;
+    if (b.getBroadphaseHandle()->m_aabbMax.y() >= floor - kFloorMargin) continue;
+    Object& o = bp->rb->object();
+    if (o.destroying() || std::any_of(fallen.begin(), fallen.end(), [&o](auto& f) { return f.get() == &o; }))
+      continue;
+    fallen.emplace_back(&o);
+  }
+}
+
+void PhysicsScene::RemoveFallen() {
+  std::vector<Ref<Object>> batch = std::move(fallen);
+  fallen.clear();
+  for (auto& ref : batch) {
+    Object* o = ref.get();
+    if (!o || o->destroying()) continue;
+    Log::Info(Str("physics: ", o->name(), " fell below the world's floor and was removed"));
+    world.Destroy(o);
+    std::vector<Ref<Behaviour>> hear;  // hooks may add components
+    for (auto& c : o->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) hear.emplace_back(b);
+    for (auto& b : hear)
+      if (b) b->OnFellOutOfWorld();
+  }
 }
 
 void PhysicsScene::WriteBack() {

@@ -122,5 +122,41 @@ TEST(FastKinematic, NoBallLeavesABoxTurnedFast) {
   }
 }
 
+// Hears that the world's floor took its object.
+class FallListener : public Behaviour {
+ public:
+  static inline int heard = 0;
+  void OnFellOutOfWorld() override {
+    ++heard;
+    EXPECT_TRUE(object().destroying());  // already on its way out: a level's count leaves it out
+  }
+};
+AMPERE_COMPONENT(FallListener);
+
+// A ball that rolls off the level falls 10 below its lowest collider, then is removed; the ball
+// resting on the floor stays. The falling one carries a trigger, which must not drag the floor
+// down with it.
+TEST(WorldFloor, ABodyFallenBelowTheLevelIsRemoved) {
+  FallListener::heard = 0;
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({ "objects": [
+    { "name": "Floor", "position": [0, -0.1, 0], "components": [{ "type": "BoxCollider", "size": [4, 0.2, 4] }] },
+    { "name": "Resting", "position": [0, 0.5, 0], "components": [
+        { "type": "SphereCollider", "radius": 0.5 }, { "type": "Rigidbody" }, { "type": "FallListener" }] },
+    { "name": "Lost", "position": [6, 0.5, 0], "components": [
+        { "type": "SphereCollider", "radius": 0.5 }, { "type": "Rigidbody" }, { "type": "FallListener" }],
+      "children": [{ "name": "Sensor", "components": [{ "type": "SphereCollider", "radius": 1, "isTrigger": true }] }] }
+  ] })"));
+  w.StepSeconds(1.2);  // 7 m down: still falling
+  ASSERT_NE(w.Find("Lost"), nullptr);
+  w.StepSeconds(0.6);  // past 10.2 m
+  EXPECT_EQ(w.Find("Lost"), nullptr);
+  EXPECT_EQ(FallListener::heard, 1);
+  EXPECT_TRUE(w.Logged("Lost fell below the world's floor"));
+  w.StepSeconds(2);
+  EXPECT_NE(w.Find("Resting"), nullptr);
+  EXPECT_EQ(FallListener::heard, 1);
+}
+
 }  // namespace
 }  // namespace ampere::testing

@@ -89,6 +89,10 @@ struct BodyProxy {
   bool hasMove = false, hasTurn = false;
   Vec3 movePosition{0, 0, 0};
   Quat moveRotation{1, 0, 0, 0};
+  // A kinematic body's move of one frame, spread over that frame's steps (a long frame's move
+  // would otherwise be one jump, then stillness).
+  bool gliding = false;
+  btTransform glideTarget;
   std::vector<PendingForce> forces;
   btTransform principal = btTransform::getIdentity();  // the body's frame in its object's frame
   btVector3 unitInertia{0, 0, 0};                      // compound inertia per unit of mass

@@ -61,7 +61,11 @@ void PhysicsScene::Sync(float dt) {
     Transform& t = bp.rb->transform();
     if (t.poseVersion() != bp.poseVersion) {
       btTransform tr = PoseOf(t) * bp.principal;
-      b.setWorldTransform(tr);
+      bp.gliding = bp.builtKinematic && dt > 0 && bp.poseVersion != ~0ull;
+      if (bp.gliding)
+        bp.glideTarget = tr;
+      else
+        b.setWorldTransform(tr);
       // A kinematic body sweeps from where it was, so it pushes what it meets.
       if (!bp.builtKinematic || bp.poseVersion == ~0ull) b.setInterpolationWorldTransform(tr);
       if (!bp.builtKinematic) b.activate(true);
@@ -71,17 +75,34 @@ void PhysicsScene::Sync(float dt) {
     if (dt <= 0) continue;
     stepDt = dt;
     if (bp.hasMove || bp.hasTurn) {
-      btTransform pose = b.getWorldTransform() * bp.principal.inverse();
+      btTransform pose = (bp.gliding ? bp.glideTarget : b.getWorldTransform()) * bp.principal.inverse();
       if (bp.hasMove) pose.setOrigin(ToBt(bp.movePosition));
       if (bp.hasTurn) pose.setRotation(ToBt(bp.moveRotation));
       btTransform tr = pose * bp.principal;
-      b.setWorldTransform(tr);
-      if (!bp.builtKinematic) {
+      if (bp.builtKinematic) {
+        bp.gliding = true;
+        bp.glideTarget = tr;
+      } else {
+        b.setWorldTransform(tr);
         b.setInterpolationWorldTransform(tr);
         b.activate(true);
       }
       bp.hasMove = bp.hasTurn = false;
       bp.poseVersion = ~0ull - 1;  // written back after the step
+    }
+    if (bp.gliding) {
+      int left = std::max(1, world.fixedStepsLeft());
+      if (left == 1) {
+        b.setWorldTransform(bp.glideTarget);
+        bp.gliding = false;
+      } else {
+        const btTransform& from = b.getWorldTransform();
+        btScalar share = btScalar(1) / static_cast<btScalar>(left);
+        btTransform at(from.getRotation().slerp(bp.glideTarget.getRotation(), share),
+                       from.getOrigin().lerp(bp.glideTarget.getOrigin(), share));
+        b.setWorldTransform(at);
+      }
+      dyn.updateSingleAabb(&b);
     }
     ApplyForces(bp);
     bp.preStepOrigin = b.getWorldTransform().getOrigin();

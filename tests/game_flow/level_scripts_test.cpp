@@ -100,10 +100,6 @@ class LevelScriptAtFrameRate : public LevelScriptPlay,
 
 TEST_P(LevelScriptAtFrameRate, EndsAsItsNameSays) {
   auto [scene, fps] = GetParam();
-  // Still open: at 30 fps the tipped maze pours too few balls into the basket.
-  const std::pair<const char*, int> open[] = {{"BasketLevel1", 30}};
-  for (auto& [s, f] : open)
-    if (scene == s && fps == f) GTEST_SKIP() << scene << " at " << fps << " fps ends otherwise: still open";
   Play(scene, true, fps);
   Play(scene, false, fps);
   platform::PublisherSdk::SetCurrent(nullptr);

@@ -198,8 +198,10 @@ struct PhysicsScene {
   void WriteBack();
   // The world's floor: awake dynamic bodies more than kFloorMargin below the lowest static or
   // kinematic collider are noted after the step and destroyed in the Contacts phase (their
-  // behaviours hear OnFellOutOfWorld first), so nothing falls for ever.
+  // behaviours then hear OnFellOutOfWorld), so nothing falls for ever. Looked for every
+  // kFloorEvery steps.
   static constexpr float kFloorMargin = 10;
+  static constexpr int kFloorEvery = 10;  // steps between two looks
   void FindFallen();
   void RemoveFallen();
   std::vector<Ref<Object>> fallen;

@@ -121,6 +121,7 @@ void PhysicsScene::Step(float dt) {
 }
 
 void PhysicsScene::FindFallen() {
+  if (steps % kFloorEvery != 0) return;  // a safety net, not a rule of play: a look every 0.2 s will do
   float floor = INFINITY;
   auto lower = [&floor](const btCollisionObject& o) {
     if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) floor = std::min(floor, p->m_aabbMin.y());

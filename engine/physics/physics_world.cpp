@@ -78,7 +78,7 @@ void PhysicsWorld::SetSolverIterations(int n) {
 }
 long long PhysicsWorld::stepCount() const { return scene_->steps; }
 
-AMPERE_SYSTEM(PhysicsWorld, 100);
+AMPERE_SYSTEM(PhysicsWorld);
 
 // ---------------------------------------------------------------- facade
 

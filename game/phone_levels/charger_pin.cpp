@@ -1,5 +1,6 @@
 #include "game/phone_levels/charger_pin.h"
 
+#include "game/common/feedback.h"
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/player.h"
 #include "game/phone_levels/required_refs.h"
@@ -16,9 +17,6 @@
 namespace ampere::game {
 
 namespace {
-void Peek() {
-  if (VibrationManager* v = VibrationManager::instance.get(); v && v->canVibrate) v->VibratePeek();
-}
 void CopyInto(Material* into, const std::vector<AssetRef<Material>>& mats, int index) {
   skins::CopyMaterial(into, mats, index, "charger wire");
 }
@@ -49,7 +47,6 @@ void ChargerPin::Describe(TypeBuilder<ChargerPin>& t) {
 
 void ChargerPin::Start() {
   cS = chargeShopManager::Instance.get();
-  if (wireMesh) wireMat = &wireMesh->material();
   // The charger shop's choice: a star skin, or -1 while a hot skin is worn. A level without the
   // shop reads the store the shop would have read.
   int hot = cS ? cS->hotChargeUnlocked : Prefs::GetInt("hotchargeunlocked", 0);
@@ -90,8 +87,12 @@ void ChargerPin::SetStarCharger(int index) {
   else
     Log::Warning(Str("charger ", object().Path(), ": no plug model ", index));
 }
-void ChargerPin::SetStarWireMat(int index) { CopyInto(wireMat, wireStarMats, index); }
-void ChargerPin::SetHotWireMat(int index) { CopyInto(wireMat, wireHotMats, index); }
+void ChargerPin::SetStarWireMat(int index) {
+  if (wireMesh) CopyInto(&wireMesh->material(), wireStarMats, index);
+}
+void ChargerPin::SetHotWireMat(int index) {
+  if (wireMesh) CopyInto(&wireMesh->material(), wireHotMats, index);
+}
 
 void ChargerPin::OnTriggerEnter(Collider& other) {
   Object& o = other.object();
@@ -151,7 +152,7 @@ void ChargerPin::CatchOnRope(Collider& other) {
     if (left == 1)
       ChargePhone(&o);
     else
-      Peek();
+      feedback::Peek();
   }
   if (connectAudio) connectAudio->Play();
 }
@@ -184,7 +185,7 @@ void ChargerPin::PlayerReached(Collider& other) {
     if (useChildRotation && p && p->rotateModel) tween::Rotate(*p->rotateModel, childRotation, time);
   }
   StartChargeAim();
-  Peek();
+  feedback::Peek();
 }
 
 void ChargerPin::StartChargeAim() {

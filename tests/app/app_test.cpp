@@ -77,6 +77,9 @@ TEST(CommandLine, UsageErrors) {
   EXPECT_DOUBLE_EQ(o.screenshotAt, 1);
   EXPECT_EQ(o.fps, 30);
   EXPECT_EQ(RunOptions{}.fps, 60);
+  RunOptions at;
+  ParseCommandLine({"--at", "3", "--screenshot", "a.png"}, at, error);
+  EXPECT_DOUBLE_EQ(at.screenshotAt, 3);  // a time given first is not overridden by the default
 }
 
 // Every line that cannot act is named, with the reason; the good lines around it still parse.
@@ -172,7 +175,12 @@ TEST(Runner, HeadlessRunWritesTheReport) {
   EXPECT_TRUE(r["analytics"].is_array());
   EXPECT_TRUE(r["log"].is_array());
 
-  // The stored values are there for the next run.
+  // The stored values are there for the next run; strings that are not UTF-8 come out escaped.
+  {
+    PrefStore store(o.dataDir / "prefs.db");
+    store.SetString("name", "ok\xff\xc3(\xed\xa0\x80\xf4\x90\x80\x80");
+    store.SetString("caf\xe9", "caf\xc3\xa9");
+  }
   o.script.reset();
   o.seconds = 0.1;
   o.scene = "Next";
@@ -182,6 +190,8 @@ TEST(Runner, HeadlessRunWritesTheReport) {
   Json r2 = Json::parse(again);
   EXPECT_EQ(r2["scene"]["name"], "Next");
   EXPECT_EQ(r2["prefs"]["taps"], 1);
+  EXPECT_EQ(r2["prefs"]["name"], "ok\\xff\\xc3(\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80");
+  EXPECT_EQ(r2["prefs"]["caf\\xe9"], "caf\xc3\xa9");
   EXPECT_EQ(r2["objects"], Json::parse(R"([{"path": "Next", "active": true, "position": [0, 0, 0]}])"));
 }
 

@@ -26,6 +26,9 @@ class Behaviour : public Component {
   virtual void FixedUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The world's floor took this object away: its body fell below every collider of the level
+  // (engine/physics). Destroy has been asked for; a level counts it as lost here.
+  virtual void OnFellOutOfWorld() {}
 
   // Contacts (from the physics engine), with the other object's collider.
   virtual void OnTriggerEnter(Collider&) {}

@@ -98,6 +98,8 @@ const Option kOptions[] = {
        p.o.seconds = s;
        return true;
      }},
+    {"--fps", "N", "frames per second (headless; frame time 1/N, default 60)",
+     [](Parsed& p, const std::string& v, std::string& error) { return ParseFps(v, p.o.fps, error); }},
     {"--report", "FILE",
      "write a JSON report at the end (headless or in a window):\n"
      "scene, prefs, analytics, texts, objects, vibrations, script, log",

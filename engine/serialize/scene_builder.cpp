@@ -183,25 +183,26 @@ class Builder {
     auto c = type->create();
     Component* comp = c.get();
     SceneBuilderAccess::Attach(o, std::move(c), *type);
-    ReadComponentFields(*comp, j, scope, path, {"type"});
+    static const std::set<std::string> kType = {"type"};
+    ReadComponentFields(*comp, j, scope, path, kType);
   }
 
   void ReadComponentFields(Component& c, const Json& j, Object* scope, const std::string& path,
                            const std::set<std::string>& ignore) {
-    Json node = j;
     ctx_.objectPath = path;
     ctx_.readScope = scope;
     try {
-      if (node.contains("enabled")) {
+      if (auto it = j.find("enabled"); it != j.end()) {
         bool enabled = true;
-        Codec<bool>::Read(node["enabled"], enabled, ctx_, "enabled");
+        Codec<bool>::Read(*it, enabled, ctx_, "enabled");
         SceneBuilderAccess::SetEnabledDetached(c, enabled);
       }
-      Fields f(Fields::Mode::Read, node, ctx_);
+      // Reading never writes to the node (only Write mode's fields do), so the document is read
+      // in place rather than copied for every component.
+      Fields f(Fields::Mode::Read, const_cast<Json&>(j), ctx_);
       c.Visit(f);
-      std::set<std::string> skip = ignore;
-      skip.insert("enabled");
-      auto extra = f.Unclaimed(skip);
+      auto extra = f.Unclaimed(ignore);
+      std::erase(extra, "enabled");
       if (!extra.empty()) ThrowFieldError(extra.front(), "unknown field of " + c.typeName());
     } catch (const FieldError& e) {
       Fail(path, c.typeName() + ": " + e.what());
@@ -260,7 +261,8 @@ class Builder {
         Fail(target.Path(), "field \"" + where + ".component\": no " + typeName + " on this object");
       // Override references keep the enclosing file's scope.
       Json fields = j.value("fields", Json::object());
-      ReadComponentFields(*found, fields, scope, target.Path(), {});
+      static const std::set<std::string> kNone;
+      ReadComponentFields(*found, fields, scope, target.Path(), kNone);
       return;
     }
     Json props = j;

@@ -3,12 +3,12 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+
+#include "engine/serialize/asset_file.h"
 
 namespace ampere {
 
@@ -329,12 +329,11 @@ struct CornerHash {
 
 std::shared_ptr<Mesh> Mesh::LoadAsset(const std::filesystem::path& file, const std::string& path,
                                       std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open mesh \"" + path + "\"";
+  std::string text, why;
+  if (!ReadAssetFile(file, text, why)) {
+    error = "cannot open mesh \"" + path + "\": " + why;
     return nullptr;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<Vec3> pos, nor;
   std::vector<Vec2> tex;
   auto m = std::make_shared<Mesh>();

@@ -6,10 +6,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <span>
 
 #include "engine/core/log.h"
+#include "engine/serialize/asset_file.h"
 
 namespace ampere {
 
@@ -106,7 +106,8 @@ uint32_t Be32(const uint8_t* p) {
 
 // The decoder reads past a cut or damaged PNG as if the rest were zeros and hands back a picture
 // with a grey band: walk the chunks first, checking each one's length and checksum, up to IEND.
-bool SoundPng(const std::vector<uint8_t>& b, std::string& why) {
+bool SoundPng(const std::string& bytes, std::string& why) {
+  std::span<const uint8_t> b(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) {
     why = "not a PNG file";
@@ -136,16 +137,15 @@ bool SoundPng(const std::vector<uint8_t>& b, std::string& why) {
 
 std::shared_ptr<Texture> Texture::LoadAsset(const std::filesystem::path& file, const std::string& path,
                                             std::string& error) {
-  std::string why;
+  std::string bytes, why;
+  if (!ReadAssetFile(file, bytes, why) || (file.extension() == ".png" && !SoundPng(bytes, why))) {
+    error = "cannot read texture \"" + path + "\": " + why;
+    return nullptr;
+  }
+  int w = 0, h = 0, channels = 0;
   if (file.extension() == ".png") {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int w = 0, h = 0, channels = 0;
-    if (!SoundPng(bytes, why)) {
-      error = "cannot read texture \"" + path + "\": " + why;
-      return nullptr;
-    }
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                               &w, &h, &channels)) {
       error = "cannot read texture \"" + path +
               "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
       return nullptr;
@@ -157,9 +157,9 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::filesystem::path& file, c
     t->name = path;
     return t;
   }
-  int w = 0, h = 0, channels = 0;
   stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
-  unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) {
     error = "cannot read texture \"" + path +
             "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
@@ -175,8 +175,8 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::filesystem::path& file, c
 void Texture::Decode() const {
   int w = 0, h = 0, channels = 0;
   stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
-  unsigned char* data =
-      stbi_load_from_memory(encoded_.data(), static_cast<int>(encoded_.size()), &w, &h, &channels, 4);
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(encoded_.data()),
+                                              static_cast<int>(encoded_.size()), &w, &h, &channels, 4);
   encoded_.clear();
   encoded_.shrink_to_fit();
   if (data && w == width_ && h == height_) {

@@ -44,7 +44,7 @@ class Texture {
 
   int width_, height_;
   mutable std::vector<uint8_t> rgba_;
-  mutable std::vector<uint8_t> encoded_;  // the file, until it is decoded
+  mutable std::string encoded_;  // the file, until it is decoded
   uint64_t id_;
   uint64_t version_ = 1;
   mutable uint64_t opaqueVersion_ = 0;

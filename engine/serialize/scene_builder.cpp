@@ -190,6 +190,7 @@ class Builder {
   void ReadComponentFields(Component& c, const Json& j, Object* scope, const std::string& path,
                            const std::set<std::string>& ignore) {
     ctx_.objectPath = path;
+    ctx_.file = label_;
     ctx_.readScope = scope;
     try {
       if (auto it = j.find("enabled"); it != j.end()) {

@@ -14,6 +14,21 @@ namespace {
 
 constexpr size_t kMaxBodyBytes = 8 * 1024 * 1024;
 
+// "http" or "https" as the transfer will read the address (lower case), or "" when it cannot.
+std::string SchemeOf(const CurlLibrary& lib, const std::string& url) {
+  std::string scheme;
+  if (CURLU* u = lib.url()) {
+    char* s = nullptr;
+    if (lib.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        lib.url_get(u, CURLUPART_SCHEME, &s, 0) == CURLUE_OK)
+      scheme = s;
+    lib.free(s);
+    lib.url_cleanup(u);
+  }
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme;
+}
+
 class CurlRequest final : public HttpRequest {
  public:
   CurlRequest(std::string url, std::vector<HttpHeader> headers, std::string body, double timeout)
@@ -51,6 +66,17 @@ class CurlRequest final : public HttpRequest {
       done_.store(true, std::memory_order_release);
       return;
     }
+    // Header values are keys and tokens. Over plain http a proxy (http_proxy, all_proxy) would read
+    // them in clear, so such a request goes straight to this machine or not at all; over https a
+    // proxy only tunnels the encrypted stream.
+    bool plain = SchemeOf(*lib, url_) != "https";
+    if (plain && !headers_.empty() && !Http::SafeForSecrets(url_)) {
+      response_.error = "refusing to send headers over plain http to another machine";
+      lib->easy_cleanup(curl);
+      done_.store(true, std::memory_order_release);
+      return;
+    }
+    if (plain) lib->easy_setopt(curl, CURLOPT_NOPROXY, "*");
     curl_slist* list = lib->slist_append(nullptr, "Content-Type: application/json");
     for (auto& h : headers_) list = lib->slist_append(list, (h.name + ": " + h.value).c_str());
     char errorBuffer[CURL_ERROR_SIZE] = {0};

@@ -149,12 +149,14 @@ class World {
     int order;
     unsigned long long sequence;
     Behaviour* behaviour;
+    unsigned char notOverridden = 0;  // the per-frame hooks (HookBit) its type leaves empty
   };
+  enum HookBit : unsigned char { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
   void RunPhase(Phase phase, float dt);
   void RunSystems(Phase phase, float dt);
   void RunStarts();
   void RunFixedSteps(double scaledDelta);
-  void ForEachLive(void (Behaviour::*hook)());
+  void ForEachLive(void (Behaviour::*hook)(), HookBit bit);
   void RunDelayedCalls();
   void RunRoutines();
   void RunDestruction();

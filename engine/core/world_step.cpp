@@ -53,14 +53,14 @@ void World::RunPhase(Phase phase, float dt) {
   Running running(*this, GameCodeOf(phase));
   switch (phase) {
     case Phase::Start: RunStarts(); break;
-    case Phase::FixedUpdate: ForEachLive(&Behaviour::FixedUpdate); break;
+    case Phase::FixedUpdate: ForEachLive(&Behaviour::FixedUpdate, kFixedUpdateHook); break;
     case Phase::Update:
       RunStarts();
-      ForEachLive(&Behaviour::Update);
+      ForEachLive(&Behaviour::Update, kUpdateHook);
       RunDelayedCalls();
       RunRoutines();
       break;
-    case Phase::LateUpdate: ForEachLive(&Behaviour::LateUpdate); break;
+    case Phase::LateUpdate: ForEachLive(&Behaviour::LateUpdate, kLateUpdateHook); break;
     case Phase::Destruction: RunDestruction(); break;
     case Phase::EndOfFrame:
       if (updateListDirty_) {

@@ -48,10 +48,29 @@ def accepted(header):
     return codings
 
 
+class Counted:
+    """The connection's writer, adding what it sends to the server's `sent` (what travelled)."""
+
+    def __init__(self, inner, server):
+        self.inner, self.server = inner, server
+
+    def write(self, data):
+        with self.server.lock:
+            self.server.sent += len(data)
+        return self.inner.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self.inner, name)
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     root = "."
     quiet = False
     protocol_version = "HTTP/1.1"
+
+    def setup(self):
+        super().setup()
+        self.wfile = Counted(self.wfile, self.server)
 
     def log_message(self, fmt, *args):
         if not self.quiet:
@@ -116,11 +135,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.wfile.write(chunk)
 
 
-def start(directory, bind="127.0.0.1", port=0, quiet=True):
-    """Serves `directory` from a background thread; returns the server (server_address, shutdown)."""
+def make(directory, bind, port, quiet):
     handler = type("BuildHandler", (Handler,), {"root": os.path.realpath(directory), "quiet": quiet})
     server = http.server.ThreadingHTTPServer((bind, port), handler)
     server.daemon_threads = True
+    server.sent, server.lock = 0, threading.Lock()
+    return server
+
+
+def start(directory, bind="127.0.0.1", port=0, quiet=True):
+    """Serves `directory` from a background thread; returns the server (server_address, sent
+    bytes, shutdown and server_close)."""
+    server = make(directory, bind, port, quiet)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -131,9 +157,7 @@ def main():
     parser.add_argument("--port", type=int, default=8080)
     parser.add_argument("directory", nargs="?", default=os.path.join(os.path.dirname(__file__), "..", "build", "web"))
     options = parser.parse_args()
-    handler = type("BuildHandler", (Handler,), {"root": os.path.realpath(options.directory)})
-    server = http.server.ThreadingHTTPServer((options.bind, options.port), handler)
-    server.daemon_threads = True
+    server = make(options.directory, options.bind, options.port, quiet=False)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

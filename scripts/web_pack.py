@@ -75,7 +75,10 @@ def main():
         shutil.copy(os.path.join(WEB, "icons", name), os.path.join(out, "icons"))
 
     hashes = {name: sha256(os.path.join(out, name)) for name in SHIPPED}
-    build = hashlib.sha256("".join(f"{n} {h}\n" for n, h in sorted(hashes.items())).encode()).hexdigest()[:16]
+    # The build's name covers every shipped byte: the files and the page's and worker's sources.
+    sources = {name: sha256(os.path.join(WEB, name)) for name in ("shell.html", "sw.js")}
+    lines = "".join(f"{n} {h}\n" for n, h in sorted({**hashes, **sources}.items()))
+    build = hashlib.sha256(lines.encode()).hexdigest()[:16]
     sizes = {name: os.path.getsize(os.path.join(out, name)) for name in ("ampere.wasm", "ampere.data")}
     fill(os.path.join(WEB, "shell.html"), os.path.join(out, "index.html"),
          {"@AMPERE_BUILD@": build, "@AMPERE_SIZES@": json.dumps(sizes)})

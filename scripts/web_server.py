@@ -11,6 +11,7 @@ import argparse
 import email.utils
 import http.server
 import os
+import socket
 import sys
 import threading
 import urllib.parse
@@ -71,6 +72,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def setup(self):
         super().setup()
         self.wfile = Counted(self.wfile, self.server)
+        with self.server.lock:
+            self.server.connections.add(self.connection)
+
+    def finish(self):
+        with self.server.lock:
+            self.server.connections.discard(self.connection)
+        super().finish()
 
     def log_message(self, fmt, *args):
         if not self.quiet:
@@ -139,8 +147,21 @@ def make(directory, bind, port, quiet):
     handler = type("BuildHandler", (Handler,), {"root": os.path.realpath(directory), "quiet": quiet})
     server = http.server.ThreadingHTTPServer((bind, port), handler)
     server.daemon_threads = True
-    server.sent, server.lock = 0, threading.Lock()
+    server.sent, server.lock, server.connections = 0, threading.Lock(), set()
     return server
+
+
+def stop(server):
+    """Stops serving and drops the connections a browser keeps open, as a network cut would."""
+    server.shutdown()
+    server.server_close()
+    with server.lock:
+        live = list(server.connections)
+    for connection in live:
+        try:
+            connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
 
 
 def start(directory, bind="127.0.0.1", port=0, quiet=True):

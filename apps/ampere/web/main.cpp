@@ -24,6 +24,7 @@ namespace {
 // clang-format off
 // The page's side (shell.html defines window.Ampere).
 EM_JS(void, PageFirstFrame, (), { Ampere.onFirstFrame(); });
+EM_JS(void, PageFrames, (int steps), { Ampere.frames += steps; });
 EM_JS(void, PagePersist, (), { Ampere.persist(); });
 EM_JS(void, PageFinished, (int code), { Ampere.onFinished(code); });
 // clang-format on
@@ -99,6 +100,7 @@ void Tick(void* arg) {
   } while (web.run->hasScript() && steps < WebRun::kScriptFramesPerDraw &&
            emscripten_get_now() - start < WebRun::kScriptStepBudgetMs);
   web.lastNow = start;
+  PageFrames(steps);
   web.window->Render(world);
   if (web.frameMs.size() < WebRun::kFramesMeasured) web.frameMs.push_back(emscripten_get_now() - start);
   if (!web.firstFrameDrawn) {

@@ -1,13 +1,15 @@
 #include "game/flow/ui_manager.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "game/flow/coin_burst.h"
+#include "game/flow/coin_sum.h"
 #include "game/flow/level_scenes.h"
 #include "game/flow/levelprogress.h"
 #include "game/flow/plugin_script.h"
 #include "game/flow/random_level_generator.h"
+#include "game/flow/shown_coins.h"
+#include "game/flow/unfinished_chest.h"
 #include "game/publisher/admanager.h"
 #include "game/publisher/rv_impression.h"
 #include "game/publisher/zelk_manager.h"
@@ -26,13 +28,16 @@ constexpr int kMaxKeys = 3;
 // Far below INT_MAX, so the level number can always grow by one.
 constexpr int kMaxLevelNumber = 1'000'000'000;
 
-// Coin sums stop at the int range instead of wrapping round.
-int AddClamped(int a, long long b) {
-  return static_cast<int>(std::clamp<long long>(a + b, INT_MIN, INT_MAX));
-}
-
 void SetActive(const Ref<Object>& o, bool active) {
   if (o) o->SetActive(active);
+}
+
+// Calls `operation` on the first behaviour under `root` (inactive ones too) that has it.
+bool CallUnder(const Ref<Object>& root, std::string_view operation) {
+  if (!root) return false;
+  for (Behaviour* b : root->GetComponentsInChildren<Behaviour>(true))
+    if (b->type().FindOperation(operation)) return b->CallOperation(operation);
+  return false;
 }
 
 // The filled-key image of key slot `index`, or null when the row has no such slot.
@@ -110,12 +115,14 @@ void UIManager::Start() {
   AssignWinWords();
   if (LevelNumber == 4 && ZelkManager::Instance) ZelkManager::Instance->ShowRateUsPopup();
   LoadKeys();
+  PayUnfinishedChest(*this);
   Screen::SetSleepTimeout(Screen::NeverSleep);
   if (shieldIcon && shieldIcon->activeInHierarchy() && RvImpression::Instance)
     RvImpression::Instance->ShieldReward();
 }
 
 void UIManager::Update() {
+  FlushShownCoins();
   Input& input = Input::Current();
   if (input.GetMouseButtonDown(0) && help && help->activeSelf() && help->activeInHierarchy() && startgame)
     help->SetActive(false);
@@ -129,27 +136,34 @@ void UIManager::Update() {
 
 void UIManager::ShowCoins() {
   if (CoinText) CoinText->text = std::to_string(totalCoins);
+  ShowCoinTotal(totalCoins);
 }
 
 void UIManager::LoadCoins() {
   totalCoins = Prefs::GetInt("coins", 0);
+  if (totalCoins < 0) {
+    // No payment makes coins negative: a stored debt is a damaged or edited store.
+    Log::Warning(Str("store: \"coins\" = ", totalCoins, " is negative; starting from 0"));
+    totalCoins = 0;
+    Prefs::SetInt("coins", 0);
+  }
   ShowCoins();
 }
 
 void UIManager::SaveCoins(int minusCoin) {
-  totalCoins = AddClamped(totalCoins, -static_cast<long long>(minusCoin));
+  totalCoins = CoinSum(totalCoins, -static_cast<long long>(minusCoin));
   Prefs::SetInt("coins", totalCoins);
   ShowCoins();
 }
 
 void UIManager::AddCoins(int addValue) {
-  totalCoins = AddClamped(totalCoins, addValue);
+  totalCoins = CoinSum(totalCoins, addValue);
   Prefs::SetInt("coins", totalCoins);
   ShowCoins();
 }
 
 void UIManager::RewardCoin() {
-  totalCoins = AddClamped(totalCoins, kWinCoins);
+  totalCoins = CoinSum(totalCoins, kWinCoins);
   SaveCoins(0);
 }
 
@@ -177,10 +191,13 @@ void UIManager::fail(float delay) {
   Invoke("FailMethod", delay);
 }
 
+// Everything the win earns is stored in this frame's commit, so a kill keeps all of it or none:
+// the keys (held by the chest while it is open), the coins, the level and the meter's step.
 void UIManager::WinMethod() {
   Prefs::SetInt("Keys", collectedKeysCount);
   if (collectedKeysCount == kMaxKeys) {
     ClearKeys();
+    CallUnder(chestPanle, "HoldKeys");
     SetActive(chestPanle, true);
   } else {
     SetActive(levelCompletePanel, true);
@@ -188,7 +205,8 @@ void UIManager::WinMethod() {
   }
   SetActive(keyContainer, false);
   SetActive(levelShowPanel, false);
-  totalCoins = AddClamped(totalCoins, kWinCoins);
+  CallUnder(levelCompletePanel, "RecordWin");
+  totalCoins = CoinSum(totalCoins, kWinCoins);
   SaveCoins(0);
   if (pluginScript::Instance) WinEvent();
 }

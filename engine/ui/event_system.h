@@ -40,7 +40,6 @@ class EventSystem : public System {
   static EventSystem* current();
 
   Object* currentSelectedGameObject() const { return selected_.get(); }
-  void SetSelectedGameObject(Object* object) { selected_ = object; }
   // The pointer is over an interface element that catches presses.
   bool IsPointerOverGameObject() const;
   // The pointer is on a control (a button, a switch, a shop item) or on a screen-wide layer

@@ -4,6 +4,7 @@
 
 #include "game/flow/coin_burst.h"
 #include "game/flow/coin_sum.h"
+#include "game/flow/level_position.h"
 #include "game/flow/level_scenes.h"
 #include "game/flow/levelprogress.h"
 #include "game/flow/plugin_script.h"
@@ -25,8 +26,6 @@ Ref<UIManager> UIManager::instance;
 namespace {
 constexpr int kWinCoins = 500;
 constexpr int kMaxKeys = 3;
-// Far below INT_MAX, so the level number can always grow by one.
-constexpr int kMaxLevelNumber = 1'000'000'000;
 
 void SetActive(const Ref<Object>& o, bool active) {
   if (o) o->SetActive(active);
@@ -362,24 +361,17 @@ void UIManager::SetEventValue(int no) { Prefs::SetInt("missiontype", no); }
 
 void UIManager::GetPrefs() {
   randomLevelNo = Prefs::GetInt("randomLevel", 1);
-  // A stored number out of range (edited or damaged store) starts over at a valid one.
-  LevelNumber = std::clamp(Prefs::GetInt("levelnumber", 1), 1, kMaxLevelNumber);
+  LevelNumber = LevelPosition::Stored().levelNumber;
 }
 
 void UIManager::SaveLevel() {
-  int level = Prefs::GetInt("level", 1);
-  int lastIndex = SceneManager::sceneCountInBuildSettings() - 1;
-  int next;
-  if (level < lastIndex) {
-    next = SceneManager::activeSceneBuildIndex() + Step();
-  } else {
+  LevelPosition at{LevelNumber, LevelPosition::Stored().buildIndex};
+  if (at.randomPhase()) {
     l = rlGenerator ? rlGenerator->RandomLevel(randomLevelNo) : -1;
     RandomLevel();
-    next = LevelNumber + 1;
   }
-  Prefs::SetInt("level", next);
+  at.Completed(SceneManager::activeSceneBuildIndex(), Step()).Store();
   if (lP) lP->OnNextButton();
-  Prefs::SetInt("levelnumber", LevelNumber + 1);
   SetEventValue(0);
 }
 
@@ -389,9 +381,7 @@ void UIManager::RandomLevel() {
 }
 
 void UIManager::OnNextbuttonPress() {
-  int level = Prefs::GetInt("level", 1);
-  int lastIndex = SceneManager::sceneCountInBuildSettings() - 1;
-  int target = level >= lastIndex ? l : SceneManager::activeSceneBuildIndex() + Step();
+  int target = LevelPosition::Stored().randomPhase() ? l : SceneManager::activeSceneBuildIndex() + Step();
   if (!IsLevelScene(target)) {
     // Past the list, a random list's bad entry or an unset `l`: go on with a level all the same.
     int pick = RandomLevelScene();

@@ -9,10 +9,6 @@ void RacastReflect::Visit(Fields& f) {
   f("chargerPin", chargerPin)("stageCollider", stageCollider)("pathCorrectColor", pathCorrectColor);
 }
 
-void RacastReflect::Start() {
-  if (line) lineMat = &line->material();
-}
-
 void RacastReflect::Update() {
   Input& input = Input::Current();
   if (input.GetMouseButtonDown(0) && !isReleased && line) line->SetEnabled(true);
@@ -56,7 +52,7 @@ std::optional<OutPoints1> RacastReflect::DrawPath(Vec3 first, Vec3 End) {
   if (!onCharger && !other.CompareTag("Obstacle"))
     outResult.Direction = End - 2 * glm::dot(End, hit.normal) * hit.normal;
   isWayCorrect = onCharger;
-  if (lineMat) lineMat->color = onCharger ? pathCorrectColor : Color::White();
+  if (line) line->material().color = onCharger ? pathCorrectColor : Color::White();
   return outResult;
 }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/flow/ui_manager.h"
 #include "game/common/feedback.h"
+#include "game/flow/ui_manager.h"
 #include "game/phone_levels/push_moves.h"
 #include "game/phone_levels/required_refs.h"
 #include "platform/tween.h"

@@ -133,8 +133,6 @@ Routine ParticleControlScript::VibrationDelay() {
   vibrate = false;
 }
 
-void ControlledParticles::OnTriggerEnter2D(Collider2D&) {}
-
 void ParticleControl::PlayControlParticles(Vec3, Object*) {}
 
 AMPERE_COMPONENT(ParticleControlScript);

@@ -49,11 +49,11 @@ class ParticleControlScript : public Behaviour, public CoinBurst {
   void ShowChestPaid();
 };
 
-// Authored beside the coin bursts on the reward screens; they take no part in the flight.
+// Authored beside the coin bursts on the reward screens; they take no part in the flight (the
+// engine has no 2D contacts, and the one this would hear of has no effect).
 class ControlledParticles : public Behaviour {
  public:
   Vec3 targetForParticles{0, 0, 0};
-  void OnTriggerEnter2D(Collider2D& other) override;
 };
 
 class ParticleControl : public Behaviour {

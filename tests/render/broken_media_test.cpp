@@ -30,7 +30,11 @@ TEST(BrokenMedia, CutDamagedAndRandomFilesAreErrors) {
     fs::path shipped;
     std::function<bool(const fs::path&, std::string&)> load;
   } kinds[] = {
-      {assets / "sounds/coin.wav",
+      {assets / "sounds/coin.ogg",
+       [](const fs::path& f, std::string& e) {
+         return AudioClip::LoadAsset(f, f.filename().string(), e) != nullptr;
+       }},
+      {assets / "sounds/music_calm.ogg",  // streamed: checked when loaded, not when it plays
        [](const fs::path& f, std::string& e) {
          return AudioClip::LoadAsset(f, f.filename().string(), e) != nullptr;
        }},

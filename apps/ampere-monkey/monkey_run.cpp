@@ -1,8 +1,11 @@
 #include "apps/ampere-monkey/monkey_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "engine/app/runner.h"
 #include "engine/app/script.h"
@@ -20,8 +23,20 @@ namespace {
 const char* const kWinButtons[] = {"Canvas/MultiplierBar/NoThanks", "Canvas/WinPanel/NextButton",
                                    "Canvas/BonusPanel/NoThanks"};
 const char* const kFailButtons[] = {"Canvas/FailPanel/RetryButton"};
+// What a player closes first when a shop or the settings lie over the end panel.
+const char* const kClosers[] = {"Canvas/ChargerShop/Panel/Card/Close", "Canvas/PhoneShop/Panel/Card/Close",
+                                "Canvas/SettingsPopup/Popup/Close"};
 
 bool Active(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
+
+// Milliseconds, rounded down: a line "@T" written now is due in this very frame on replay too.
+std::string Floored(double v) {
+  std::ostringstream s;
+  s.setf(std::ios::fixed);
+  s.precision(3);
+  s << std::floor(v * 1000) / 1000;
+  return s.str();
+}
 
 std::string Fixed(double v) {
   std::ostringstream s;
@@ -133,21 +148,24 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
       if (world.unscaledTime() - inputEnd > 30) return violation("no end panel button to press");
       if (world.time() < nextTry) continue;
       nextTry = world.time() + 0.25;
-      const auto& buttons = won ? std::vector<const char*>(std::begin(kWinButtons), std::end(kWinButtons))
-                                : std::vector<const char*>(std::begin(kFailButtons), std::end(kFailButtons));
+      std::vector<const char*> buttons(won ? std::begin(kWinButtons) : std::begin(kFailButtons),
+                                       won ? std::end(kWinButtons) : std::end(kFailButtons));
+      buttons.insert(buttons.end(), std::begin(kClosers), std::end(kClosers));
       for (const char* path : buttons) {
         Object* o = world.Find(path);
         if (!o || !o->activeInHierarchy()) continue;
-        std::string line = "@" + Fixed(world.time()) + " click " + path + "\n";
+        std::string line = "@" + Floored(world.time()) + " click " + path + "\n";
         ParsedScript click = ParseScript(line);
         press.emplace(world, std::move(click.commands));
         press->Update();
-        if (press->failures() > 0) {
+        if (press->failures() > 0 || !press->finished()) {
           press.reset();
           continue;
         }
         result.script += line;
-        pressedAt = world.unscaledTime();
+        bool closer =
+            std::find(std::begin(kClosers), std::end(kClosers), std::string_view(path)) != std::end(kClosers);
+        if (!closer) pressedAt = world.unscaledTime();
         break;
       }
       continue;

@@ -5,13 +5,14 @@
 // basket still short and nothing left for the player to do.
 #include <vector>
 
+#include "game/flow/level_mechanic.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
 
 class MazeSpaceTrigger;
 
-class FillTrigger : public Behaviour {
+class FillTrigger : public Behaviour, public LevelMechanic {
  public:
   float count = 10;
   float addcount = 0;
@@ -40,6 +41,7 @@ class FillTrigger : public Behaviour {
 
   void Start() override;
   void Update() override;
+  bool AcceptsInput() const override { return PlayerCanStillAct(); }
   void OnTriggerEnter(Collider& other) override;
   void Visit(Fields& f) override;
   static void Describe(TypeBuilder<FillTrigger>& t);

@@ -56,9 +56,16 @@ std::string FallingBody(World& world) {
   return "";
 }
 
-bool AnyMechanicAcceptsInput(World& world) {
+// Visibly waiting for the player: a mechanic still takes input, the level has not been started
+// yet (its start touch acts), or the player is in a shop or the settings (their close acts).
+bool WaitsForThePlayer(World& world) {
   for (auto* m : world.FindObjectsOfType<game::LevelMechanic>())
     if (m->AcceptsInput()) return true;
+  game::UIManager* ui = game::UIManager::instance.get();
+  if (ui && !ui->startgame) return true;
+  for (const char* overlay :
+       {"Canvas/ChargerShop/Panel", "Canvas/PhoneShop/Panel", "Canvas/SettingsPopup/Popup"})
+    if (Object* o = world.Find(overlay); o && o->activeInHierarchy()) return true;
   return false;
 }
 
@@ -172,7 +179,7 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
     }
     if (world.unscaledTime() - inputEnd > kBoundSeconds) {
       if (std::string body = FallingBody(world); !body.empty()) return violation("falls for ever: " + body);
-      if (AnyMechanicAcceptsInput(world)) {
+      if (WaitsForThePlayer(world)) {
         result.outcome = Outcome::Waiting;
         result.endTime = world.time();
         return result;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,12 @@ namespace {
 const char* const kWinButtons[] = {"Canvas/MultiplierBar/NoThanks", "Canvas/WinPanel/NextButton",
                                    "Canvas/BonusPanel/NoThanks"};
 const char* const kFailButtons[] = {"Canvas/FailPanel/RetryButton"};
-// What a player closes first when a shop or the settings lie over the end panel.
-const char* const kClosers[] = {"Canvas/ChargerShop/Panel/Card/Close", "Canvas/PhoneShop/Panel/Card/Close",
-                                "Canvas/SettingsPopup/Popup/Close"};
+// On the way to those: what a player closes when a shop or the settings lie over the end panel,
+// and the chest that a third key opens before the win panel.
+const char* const kOnTheWay[] = {"Canvas/ChargerShop/Panel/Card/Close", "Canvas/PhoneShop/Panel/Card/Close",
+                                 "Canvas/SettingsPopup/Popup/Close",   "Canvas/ChestPanel/NoThanks",
+                                 "Canvas/ChestPanel/Cases/Case0/Press", "Canvas/ChestPanel/Cases/Case4/Press",
+                                 "Canvas/ChestPanel/Cases/Case8/Press"};
 
 bool Active(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
 
@@ -111,6 +115,7 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
   size_t seen = 0;
   int started = 0;
   bool won = false, failed = false, skipped = false, left = false;
+  std::set<std::string> used;
   double outcomeAt = -1, inputEnd = -1, pressedAt = -1, nextTry = 0;
 
   // Long enough for every input, the bound after it, and the end panel.
@@ -157,10 +162,10 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
       nextTry = world.time() + 0.25;
       std::vector<const char*> buttons(won ? std::begin(kWinButtons) : std::begin(kFailButtons),
                                        won ? std::end(kWinButtons) : std::end(kFailButtons));
-      buttons.insert(buttons.end(), std::begin(kClosers), std::end(kClosers));
+      buttons.insert(buttons.end(), std::begin(kOnTheWay), std::end(kOnTheWay));
       for (const char* path : buttons) {
         Object* o = world.Find(path);
-        if (!o || !o->activeInHierarchy()) continue;
+        if (!o || !o->activeInHierarchy() || used.contains(path)) continue;
         std::string line = "@" + Floored(world.time()) + " click " + path + "\n";
         ParsedScript click = ParseScript(line);
         press.emplace(world, std::move(click.commands));
@@ -170,8 +175,9 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
           continue;
         }
         result.script += line;
+        used.insert(path);  // each once: an opened case takes presses that do nothing
         bool closer =
-            std::find(std::begin(kClosers), std::end(kClosers), std::string_view(path)) != std::end(kClosers);
+            std::find(std::begin(kOnTheWay), std::end(kOnTheWay), std::string_view(path)) != std::end(kOnTheWay);
         if (!closer) pressedAt = world.unscaledTime();
         break;
       }

@@ -26,32 +26,169 @@ bool ParseDouble(const std::string& s, double& out) {
   }
 }
 
+// What an option's value is being parsed into; `atGiven` lets --screenshot default its time.
+struct Parsed {
+  RunOptions& o;
+  bool atGiven = false;
+};
+
+bool Seconds(const std::string& name, const std::string& v, double& out, std::string& error) {
+  if (ParseDouble(v, out) && out >= 0) return true;
+  error = name + " needs a number of seconds, not \"" + v + "\"";
+  return false;
+}
+
+bool ReadableFile(const std::string& name, const std::string& v, std::optional<std::filesystem::path>& out,
+                  std::string& error) {
+  if (!Readable(v)) {
+    error = name + ": cannot read " + v;
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+// One row per option: the usage text and the parser both read this table. `value` names the
+// option's argument (null for a flag); a '\n' in `help` continues it on the next line.
+struct Option {
+  const char* name;
+  const char* value;
+  const char* help;
+  bool (*apply)(Parsed& p, const std::string& v, std::string& error);
+};
+
+const Option kOptions[] = {
+    {"--headless", nullptr, "run without a window (fixed frame time)",
+     [](Parsed& p, const std::string&, std::string&) { return p.o.headless = true; }},
+    {"--data-dir", "DIR", "where the game keeps its data (default $XDG_DATA_HOME/ampere)",
+     [](Parsed& p, const std::string& v, std::string&) {
+       p.o.dataDir = v;
+       return true;
+     }},
+    {"--assets", "DIR", "the asset directory (default: the one built in)",
+     [](Parsed& p, const std::string& v, std::string& error) {
+       if (!std::filesystem::is_directory(v)) {
+         error = "--assets: no such directory " + v;
+         return false;
+       }
+       p.o.assetDir = v;
+       return true;
+     }},
+    {"--seed", "N", "seed of the random source",
+     [](Parsed& p, const std::string& v, std::string& error) {
+       unsigned long long n = 0;
+       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+       if (ec != std::errc() || end != v.data() + v.size()) {
+         error = "--seed needs a whole number, not \"" + v + "\"";
+         return false;
+       }
+       p.o.seed = n;
+       return true;
+     }},
+    {"--script", "FILE",
+     "input script to play (tap, drag, swipe, key, click, wait ...);\n"
+     "a line that cannot act fails the run (exit code 1)",
+     [](Parsed& p, const std::string& v, std::string& error) {
+       return ReadableFile("--script", v, p.o.script, error);
+     }},
+    {"--seconds", "S", "stop after S seconds of game time (headless or in a window)",
+     [](Parsed& p, const std::string& v, std::string& error) {
+       double s = 0;
+       if (!Seconds("--seconds", v, s, error)) return false;
+       p.o.seconds = s;
+       return true;
+     }},
+    {"--fps", "N", "frames per second (headless; frame time 1/N, default 60)",
+     [](Parsed& p, const std::string& v, std::string& error) { return ParseFps(v, p.o.fps, error); }},
+    {"--report", "FILE",
+     "write a JSON report at the end (headless or in a window):\n"
+     "scene, prefs, analytics, texts, objects, vibrations, script, log",
+     [](Parsed& p, const std::string& v, std::string&) {
+       p.o.report = v;
+       return true;
+     }},
+    {"--report-objects", "PREFIX", "list only the objects whose path starts with PREFIX",
+     [](Parsed& p, const std::string& v, std::string&) {
+       p.o.reportObjects = v;
+       return true;
+     }},
+    {"--sdk-config", "FILE", "publisher SDK configuration (remote config, adverts)",
+     [](Parsed& p, const std::string& v, std::string& error) {
+       return ReadableFile("--sdk-config", v, p.o.sdkConfig, error);
+     }},
+    {"--scene", "NAME", "open this scene directly (development)",
+     [](Parsed& p, const std::string& v, std::string&) {
+       p.o.scene = v;
+       return true;
+     }},
+    {"--size", "WxH", "window size (default 540x960; level scripts need 1080x1920)",
+     [](Parsed& p, const std::string& v, std::string& error) {
+       int w = 0, h = 0;
+       char x = 0;
+       if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 ||
+           h > 8192) {
+         error = "--size needs WIDTHxHEIGHT, e.g. 540x960";
+         return false;
+       }
+       p.o.width = w;
+       p.o.height = h;
+       return true;
+     }},
+    {"--screenshot", "FILE", "save a PNG of the screen ...",
+     [](Parsed& p, const std::string& v, std::string&) {
+       p.o.screenshot = v;
+       return true;
+     }},
+    {"--at", "SECONDS", "... at this game time (default 1)",
+     [](Parsed& p, const std::string& v, std::string& error) {
+       p.atGiven = true;
+       return Seconds("--at", v, p.o.screenshotAt, error);
+     }},
+    {"--from-notification", "ID", "start as if opened from that notification",
+     [](Parsed& p, const std::string& v, std::string&) {
+       p.o.fromNotification = v;
+       return true;
+     }},
+    {"--log-level", "LEVEL", "debug, info, warning or error",
+     [](Parsed& p, const std::string& v, std::string& error) {
+       if (v != "debug" && v != "info" && v != "warning" && v != "error") {
+         error = "--log-level needs debug, info, warning or error";
+         return false;
+       }
+       p.o.logLevel = v;
+       return true;
+     }},
+};
+
+const Option* Find(const std::string& name) {
+  for (const Option& opt : kOptions)
+    if (name == opt.name) return &opt;
+  return nullptr;
+}
+
 }  // namespace
 
 std::string UsageText() {
-  return "usage: ampere [options]\n"
-         "       ampere player-info export FILE | import FILE [--data-dir DIR]\n"
-         "\n"
-         "Plays Ampere in a window, or headless when there is no display or --headless is given.\n"
-         "\n"
-         "  --headless            run without a window (fixed frame time)\n"
-         "  --data-dir DIR        where the game keeps its data (default $XDG_DATA_HOME/ampere)\n"
-         "  --assets DIR          the asset directory (default: the one built in)\n"
-         "  --seed N              seed of the random source\n"
-         "  --script FILE         input script to play (tap, drag, swipe, key, click, wait ...);\n"
-         "                        a line that cannot act fails the run (exit code 1)\n"
-         "  --seconds S           run for S seconds (headless)\n"
-         "  --report FILE         write a JSON report at the end (headless): scene, prefs,\n"
-         "                        analytics, texts, objects, vibrations, script, log\n"
-         "  --report-objects PREFIX  list only the objects whose path starts with PREFIX\n"
-         "  --sdk-config FILE     publisher SDK configuration (remote config, adverts)\n"
-         "  --scene NAME          open this scene directly (development)\n"
-         "  --size WxH            window size (default 540x960)\n"
-         "  --screenshot FILE     save a PNG of the screen ...\n"
-         "  --at SECONDS          ... at this game time (default 1)\n"
-         "  --from-notification ID  start as if opened from that notification\n"
-         "  --log-level LEVEL     debug, info, warning or error\n"
-         "  --help                show this text\n";
+  std::string text =
+      "usage: ampere [options]\n"
+      "       ampere player-info export FILE | import FILE [--data-dir DIR]\n"
+      "\n"
+      "Plays Ampere in a window, or headless when there is no display or --headless is given.\n"
+      "\n";
+  constexpr size_t kHelpColumn = 24;
+  auto row = [&](const std::string& left, const std::string& help) {
+    std::string line = "  " + left;
+    line.append(line.size() + 2 <= kHelpColumn ? kHelpColumn - line.size() : 2, ' ');
+    for (size_t at = 0, nl; at <= help.size(); at = nl + 1) {
+      nl = help.find('\n', at);
+      if (nl == std::string::npos) nl = help.size();
+      text += (at == 0 ? line : std::string(kHelpColumn, ' ')) + help.substr(at, nl - at) + "\n";
+    }
+  };
+  for (const Option& opt : kOptions)
+    row(opt.value ? std::string(opt.name) + " " + opt.value : std::string(opt.name), opt.help);
+  row("--help", "show this text");
+  return text;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
@@ -67,99 +204,26 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, RunOptions& o
       }
     return ParseResult::Subcommand;
   }
-  bool screenshotAtGiven = false;
+  Parsed parsed{o};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
     if (a == "--help" || a == "-h") return ParseResult::Help;
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--data-dir") {
-      if (!value(v)) return ParseResult::Error;
-      o.dataDir = v;
-    } else if (a == "--assets") {
-      if (!value(v)) return ParseResult::Error;
-      if (!std::filesystem::is_directory(v)) {
-        error = "--assets: no such directory " + v;
-        return ParseResult::Error;
-      }
-      o.assetDir = v;
-    } else if (a == "--seed") {
-      if (!value(v)) return ParseResult::Error;
-      unsigned long long n = 0;
-      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-      if (ec != std::errc() || p != v.data() + v.size()) {
-        error = "--seed needs a whole number, not \"" + v + "\"";
-        return ParseResult::Error;
-      }
-      o.seed = n;
-    } else if (a == "--script" || a == "--sdk-config") {
-      if (!value(v)) return ParseResult::Error;
-      if (!Readable(v)) {
-        error = a + ": cannot read " + v;
-        return ParseResult::Error;
-      }
-      (a == "--script" ? o.script : o.sdkConfig) = v;
-    } else if (a == "--report") {
-      if (!value(v)) return ParseResult::Error;
-      o.report = v;
-    } else if (a == "--seconds" || a == "--at") {
-      if (!value(v)) return ParseResult::Error;
-      double s = 0;
-      if (!ParseDouble(v, s) || s < 0) {
-        error = a + " needs a number of seconds, not \"" + v + "\"";
-        return ParseResult::Error;
-      }
-      if (a == "--seconds") {
-        o.seconds = s;
-      } else {
-        o.screenshotAt = s;
-        screenshotAtGiven = true;
-      }
-    } else if (a == "--report-objects") {
-      if (!value(v)) return ParseResult::Error;
-      o.reportObjects = v;
-    } else if (a == "--scene") {
-      if (!value(v)) return ParseResult::Error;
-      o.scene = v;
-    } else if (a == "--size") {
-      if (!value(v)) return ParseResult::Error;
-      int w = 0, h = 0;
-      char x = 0;
-      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 ||
-          h > 8192) {
-        error = "--size needs WIDTHxHEIGHT, e.g. 540x960";
-        return ParseResult::Error;
-      }
-      o.width = w;
-      o.height = h;
-    } else if (a == "--screenshot") {
-      if (!value(v)) return ParseResult::Error;
-      o.screenshot = v;
-    } else if (a == "--from-notification") {
-      if (!value(v)) return ParseResult::Error;
-      o.fromNotification = v;
-    } else if (a == "--log-level") {
-      if (!value(v)) return ParseResult::Error;
-      if (v != "debug" && v != "info" && v != "warning" && v != "error") {
-        error = "--log-level needs debug, info, warning or error";
-        return ParseResult::Error;
-      }
-      o.logLevel = v;
-    } else {
+    const Option* opt = Find(a);
+    if (!opt) {
       error = "unknown option \"" + a + "\"";
       return ParseResult::Error;
     }
+    std::string v;
+    if (opt->value) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return ParseResult::Error;
+      }
+      v = args[++i];
+    }
+    if (!opt->apply(parsed, v, error)) return ParseResult::Error;
   }
-  if (o.screenshot && !screenshotAtGiven) o.screenshotAt = 1;
+  if (o.screenshot && !parsed.atGiven) o.screenshotAt = 1;
   return ParseResult::Run;
 }
 

@@ -220,6 +220,6 @@ void Animators::Add(Animator* a) {
 void Animators::Remove(Animator* a) { live_.erase(std::remove(live_.begin(), live_.end(), a), live_.end()); }
 
 AMPERE_COMPONENT(Animator);
-AMPERE_SYSTEM(Animators, 100);
+AMPERE_SYSTEM(Animators);
 
 }  // namespace ampere

@@ -29,6 +29,6 @@ class ApplicationNotices final : public System {
 
 }  // namespace
 
-AMPERE_SYSTEM(ApplicationNotices, 1000);
+AMPERE_SYSTEM(ApplicationNotices);
 
 }  // namespace ampere

@@ -22,7 +22,12 @@ struct RunOptions {
   double screenshotAt = 0;
   std::optional<std::string> fromNotification;
   std::string logLevel = "info";
+  int fps = 60;  // fixed frames per second (frame time 1 / fps)
 };
+
+// Reads --fps's value: a whole number of frames per second, 10 (the longest frame a window
+// plays, 0.1 s) to 1000.
+bool ParseFps(const std::string& text, int& fps, std::string& error);
 
 // The data directory: the flag, else $XDG_DATA_HOME/ampere, else ~/.local/share/ampere.
 std::filesystem::path DefaultDataDir();

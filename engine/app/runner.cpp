@@ -1,5 +1,6 @@
 #include "engine/app/runner.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -70,6 +71,17 @@ Json ObjectsSection(World& world, const std::string& pathPrefix) {
   for (Scene* s : {&world.activeScene(), &world.persistentScene()})
     for (Object* root : s->roots()) CollectObjects(*root, pathPrefix, out);
   return out;
+}
+
+bool ParseFps(const std::string& text, int& fps, std::string& error) {
+  int n = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || p != text.data() + text.size() || n < 10 || n > 1000) {
+    error = "--fps needs a whole number of frames per second from 10 to 1000, not \"" + text + "\"";
+    return false;
+  }
+  fps = n;
+  return true;
 }
 
 std::filesystem::path DefaultDataDir() {
@@ -177,6 +189,7 @@ bool GameRun::Start(bool windowed) {
   config.seed = options.seed;
   impl_->world = std::make_unique<World>(config);
   World& world = *impl_->world;
+  world.SetFixedFrameRate(options.fps);
   Log::Info(Str("data directory: ", world.dataDir().string()));
 
   std::string error;
@@ -242,6 +255,7 @@ int GameRun::Finish(int code) {
       extra["script"] = ScriptSection(player && player->finished(), failures);
     }
     extra["objects"] = ObjectsSection(world, options.reportObjects);
+    extra["fps"] = options.fps;
     for (auto& [key, value] : extraReport.items()) extra[key] = value;
     if (!WriteReport(world, *options.report, extra, error)) {
       Log::Error(error);

@@ -19,6 +19,6 @@ class TimeScaleOnLoad : public System {
 
 }  // namespace
 
-AMPERE_SYSTEM(TimeScaleOnLoad, 0);
+AMPERE_SYSTEM(TimeScaleOnLoad);
 
 }  // namespace ampere

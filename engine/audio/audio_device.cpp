@@ -9,6 +9,7 @@
 
 #include "engine/app/application.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/quiet_sound_libraries.h"
 #include "engine/core/log.h"
 
 namespace ampere {
@@ -64,6 +65,7 @@ class NullDevice : public AudioDevice {
 class OpenAlDevice : public AudioDevice {
  public:
   static std::unique_ptr<OpenAlDevice> Open() {
+    QuietSoundLibraries();
     ALCdevice* dev = alcOpenDevice(nullptr);
     if (!dev) return nullptr;
     ALCcontext* ctx = alcCreateContext(dev, nullptr);
@@ -175,7 +177,7 @@ AudioDevice& AudioDevice::Get() {
   if (!d) {
     if (!Application::isHeadless()) {
       d = OpenAlDevice::Open();
-      if (!d) Log::Warning("no sound device: sounds are silent");
+      if (!d) Log::Info("no sound device: the game runs without sound");
     }
     if (!d) d = std::make_unique<NullDevice>();
   }

@@ -114,6 +114,6 @@ void AudioSources::SetAllMuted(bool muted) {
 }
 
 AMPERE_COMPONENT(AudioSource);
-AMPERE_SYSTEM(AudioSources, 300);
+AMPERE_SYSTEM(AudioSources);
 
 }  // namespace ampere

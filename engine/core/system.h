@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/system_order.h"
 #include "engine/core/type_registry.h"
 
 namespace ampere {
@@ -18,8 +19,9 @@ class Object;
 class Component;
 
 // The phases of one frame, in the order World::Step walks them. This list is the frame loop:
-// the world's own work in a phase comes first, then the systems that joined it, lowest order
-// first. The three fixed phases run once per fixed step (none, one or several a frame).
+// the world's own work in a phase comes first, then the systems that joined it, in the order of
+// SystemOrder (engine/core/system_order.h). The three fixed phases sit together and run once per
+// fixed step (none, one or several a frame).
 enum class Phase : unsigned char {
   FrameStart,       // systems only: input applies its events, then interface and pointer events
   Start,            // behaviours that went live get Start
@@ -65,7 +67,7 @@ class System {
 
 struct SystemFactory {
   std::string name;
-  int order = 0;  // lower first, in every phase
+  int order = 0;  // lower first, in every phase: a SystemOrder
   std::function<std::unique_ptr<System>(World&)> create;
 };
 
@@ -85,8 +87,9 @@ std::size_t SystemSlot() {
 
 }  // namespace ampere
 
-#define AMPERE_SYSTEM(T, ORDER)                                                              \
+// Registers system T at its place in SystemOrder (engine/core/system_order.h).
+#define AMPERE_SYSTEM(T)                                                                     \
   [[maybe_unused]] static const bool AMPERE_CONCAT(ampere_system_registered_, __COUNTER__) = \
       ::ampere::SystemRegistry::Add(                                                         \
-          {#T, ORDER,                                                                        \
+          {#T, static_cast<int>(::ampere::SystemOrder::T),                                   \
            [](::ampere::World& w) -> std::unique_ptr<::ampere::System> { return std::make_unique<T>(w); }})

@@ -73,7 +73,7 @@ class World {
   void Step(double unscaledDelta);
   void StepFrames(int frames);       // at the target frame rate's frame time
   void StepSeconds(double seconds);  // frames at the target frame rate for that long
-  double frameTime() const;          // 1 / target frame rate (default 60)
+  double frameTime() const;  // 1 / the fixed frame rate if set, else 1 / target frame rate (default 60)
   float deltaTime() const { return inFixed_ ? static_cast<float>(Time::kFixedDeltaTime) : delta_; }
   float unscaledDeltaTime() const { return unscaledDelta_; }
   double time() const { return inFixed_ ? fixedTime_ : time_; }
@@ -84,6 +84,9 @@ class World {
   int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // Fixed frames (the headless runner's --fps) at this rate, whatever the game asks for; 0: none.
+  int fixedFrameRate() const { return fixedFrameRate_; }
+  void SetFixedFrameRate(int fps) { fixedFrameRate_ = fps; }
   int sleepTimeout() const { return sleepTimeout_; }
   void SetSleepTimeout(int timeout) { sleepTimeout_ = timeout; }
   static constexpr int kNeverSleep = -1;
@@ -198,6 +201,7 @@ class World {
   long long frameCount_ = 0;
   int fixedStepsLastFrame_ = 0;
   int targetFrameRate_ = 60;
+  int fixedFrameRate_ = 0;
   int sleepTimeout_ = -2;  // system setting
   bool quitRequested_ = false;
   int quitCode_ = 0;

@@ -6,6 +6,22 @@
 
 namespace ampere {
 
+namespace {
+// Step runs all the fixed phases, step after step, where it meets the first of them: a phase
+// between two fixed ones would run out of its place.
+constexpr bool FixedPhasesSitTogether() {
+  std::size_t first = kPhaseCount, count = 0, last = 0;
+  for (std::size_t i = 0; i < kPhaseCount; ++i)
+    if (IsFixedPhase(static_cast<Phase>(i))) {
+      if (first == kPhaseCount) first = i;
+      last = i;
+      ++count;
+    }
+  return count > 0 && last - first + 1 == count;
+}
+static_assert(FixedPhasesSitTogether(), "the fixed phases of Phase must be contiguous");
+}  // namespace
+
 void World::RunSystems(Phase phase, float dt) {
   for (System* s : phaseSystems_[static_cast<size_t>(phase)]) s->Run(phase, dt);
 }
@@ -80,7 +96,10 @@ void World::Step(double unscaledDelta) {
   inFrame_ = false;
 }
 
-double World::frameTime() const { return 1.0 / (targetFrameRate_ > 0 ? targetFrameRate_ : 60); }
+double World::frameTime() const {
+  int fps = fixedFrameRate_ > 0 ? fixedFrameRate_ : targetFrameRate_;
+  return 1.0 / (fps > 0 ? fps : 60);
+}
 void World::StepFrames(int frames) {
   for (int i = 0; i < frames; ++i) Step(frameTime());
 }

@@ -90,7 +90,6 @@ Touch Input::GetTouch(int index) const {
 Input& Input::Of(World& world) { return *world.GetSystem<Input>(); }
 Input& Input::Current() { return Of(*World::current()); }
 
-// The lowest order: every other system and behaviour sees this frame's input.
-AMPERE_SYSTEM(Input, -1000);
+AMPERE_SYSTEM(Input);
 
 }  // namespace ampere

@@ -60,32 +60,35 @@ ColliderProxy* PhysicsScene::Resolve(const btCollisionObject* o, int index) cons
   return nullptr;
 }
 
-void PhysicsScene::RecordContacts() {
+namespace {
+
+// The touching points of this step, one entry per point, for pairs a behaviour would hear of.
+std::vector<Found> GatherTouching(PhysicsScene& s) {
   std::vector<Found> found;
   // With nobody to hear them, the step's contact points are not gathered at all (the pairs
   // still held end as they would with no points).
   bool anyListens = false;
-  for (auto& cp : colliders)
-    if (Listens(*cp)) {
+  for (auto& cp : s.colliders)
+    if (s.Listens(*cp)) {
       anyListens = true;
       break;
     }
-  int manifolds = anyListens ? dispatcher.getNumManifolds() : 0;
+  int manifolds = anyListens ? s.dispatcher.getNumManifolds() : 0;
   for (int i = 0; i < manifolds; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    btPersistentManifold* m = s.dispatcher.getManifoldByIndexInternal(i);
     int n = m->getNumContacts();
     if (n == 0) continue;
     for (int j = 0; j < n; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > kTouchDistance) continue;
-      ColliderProxy* pa = Resolve(m->getBody0(), pt.m_index0);
-      ColliderProxy* pb = Resolve(m->getBody1(), pt.m_index1);
+      ColliderProxy* pa = s.Resolve(m->getBody0(), pt.m_index0);
+      ColliderProxy* pb = s.Resolve(m->getBody1(), pt.m_index1);
       if (!pa || !pb || pa == pb) continue;
-      if (!Listens(*pa) && !Listens(*pb)) continue;
+      if (!s.Listens(*pa) && !s.Listens(*pb)) continue;
       Collider* ca = pa->live();
       Collider* cb = pb->live();
       if (!Usable(ca) || !Usable(cb)) continue;
-      if (!LayersCollide(ca->object().layer(), cb->object().layer())) continue;
+      if (!s.LayersCollide(ca->object().layer(), cb->object().layer())) continue;
       bool trigger = ca->isTrigger() || cb->isTrigger();
       if (trigger ? !(pa->body || pb->body)
                   : !(pa->info.kind == BodyKind::Dynamic || pb->info.kind == BodyKind::Dynamic))
@@ -111,8 +114,12 @@ void PhysicsScene::RecordContacts() {
       found.push_back(std::move(f));
     }
   }
+  return found;
+}
+
+// One entry per pair, sorted by key, with the points of all its manifolds.
+std::vector<Found> MergePairs(std::vector<Found> found) {
   std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
-  // Merge the points of one pair.
   std::vector<Found> pairs;
   for (auto& f : found) {
     if (!pairs.empty() && pairs.back().key == f.key) {
@@ -123,28 +130,34 @@ void PhysicsScene::RecordContacts() {
       pairs.push_back(std::move(f));
     }
   }
+  return pairs;
+}
 
-  std::vector<ContactEvent>& events = recorded;
+ContactPair MakePair(const Found& f) {
+  ContactPair p;
+  p.a = f.a->collider;
+  p.b = f.b->collider;
+  p.bodyObjectA = f.a->body ? &f.a->body->rb->object() : nullptr;
+  p.bodyObjectB = f.b->body ? &f.b->body->rb->object() : nullptr;
+  p.trigger = f.trigger;
+  return p;
+}
+
+// The pairs touching now against those held since the last step: enters, stays and exits, in
+// key order; the touching pairs are held from now on.
+void DiffWithHeld(PhysicsScene& s, std::vector<Found>& pairs) {
+  std::vector<ContactEvent>& events = s.recorded;
   std::vector<std::pair<ContactKey, ContactPair>> next;
-  auto makePair = [](const Found& f) {
-    ContactPair p;
-    p.a = f.a->collider;
-    p.b = f.b->collider;
-    p.bodyObjectA = f.a->body ? &f.a->body->rb->object() : nullptr;
-    p.bodyObjectB = f.b->body ? &f.b->body->rb->object() : nullptr;
-    p.trigger = f.trigger;
-    return p;
-  };
-  auto old = contacts.begin();
+  auto old = s.contacts.begin();
   size_t k = 0;
-  while (old != contacts.end() || k < pairs.size()) {
-    bool takeOld = old != contacts.end() && (k == pairs.size() || old->first < pairs[k].key);
-    bool takeNew = k < pairs.size() && (old == contacts.end() || pairs[k].key < old->first);
+  while (old != s.contacts.end() || k < pairs.size()) {
+    bool takeOld = old != s.contacts.end() && (k == pairs.size() || old->first < pairs[k].key);
+    bool takeNew = k < pairs.size() && (old == s.contacts.end() || pairs[k].key < old->first);
     if (takeOld) {
       if (old->second.entered) events.push_back({ContactEvent::Phase::Exit, old->first, old->second, {}});
       ++old;
     } else if (takeNew) {
-      ContactPair p = makePair(pairs[k]);
+      ContactPair p = MakePair(pairs[k]);
       events.push_back({ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data)});
       next.emplace_back(pairs[k].key, p);
       ++k;
@@ -152,7 +165,7 @@ void PhysicsScene::RecordContacts() {
       ContactPair p = old->second;
       if (p.trigger != pairs[k].trigger) {
         if (p.entered) events.push_back({ContactEvent::Phase::Exit, old->first, p, {}});
-        p = makePair(pairs[k]);
+        p = MakePair(pairs[k]);
         events.push_back({ContactEvent::Phase::Enter, pairs[k].key, p, std::move(pairs[k].data)});
       } else {
         events.push_back({ContactEvent::Phase::Stay, pairs[k].key, p, std::move(pairs[k].data)});
@@ -162,7 +175,14 @@ void PhysicsScene::RecordContacts() {
       ++k;
     }
   }
-  contacts = std::move(next);
+  s.contacts = std::move(next);
+}
+
+}  // namespace
+
+void PhysicsScene::RecordContacts() {
+  std::vector<Found> pairs = MergePairs(GatherTouching(*this));
+  DiffWithHeld(*this, pairs);
 }
 
 void PhysicsScene::DeliverContacts() {

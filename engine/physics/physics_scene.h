@@ -12,6 +12,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/contact_solver.h"
@@ -179,7 +180,6 @@ struct PhysicsScene {
   void Remove(Rigidbody& rb);
   void Add(Joint& j);
   void Remove(Joint& j);
-  void ColliderChanged(Collider& c);
   void BodyChanged(Rigidbody& rb, bool structure);
 
   // engine -> simulation
@@ -200,6 +200,10 @@ struct PhysicsScene {
   void Attach(ColliderProxy& cp, BodyProxy* owner);
   void BuildShape(ColliderProxy& cp);
   void RebuildBody(BodyProxy& bp);
+  btCollisionShape* BuildBodyShape(BodyProxy& bp);  // its one collider's shape, a compound, or empty
+  void BuildCompound(BodyProxy& bp);
+  void CentreOnPrincipalAxes(BodyProxy& bp);  // mass shared by volume
+  void ApplyBodyKind(BodyProxy& bp);
   void ApplyBodyProps(BodyProxy& bp);
   void ApplyForces(BodyProxy& bp);
   void PlaceOwn(ColliderProxy& cp);
@@ -235,5 +239,6 @@ inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
 
 }  // namespace ampere

@@ -76,7 +76,7 @@ void PhysicsWorld::SetSolverIterations(int n) {
 }
 long long PhysicsWorld::stepCount() const { return scene_->steps; }
 
-AMPERE_SYSTEM(PhysicsWorld, 100);
+AMPERE_SYSTEM(PhysicsWorld);
 
 // ---------------------------------------------------------------- facade
 

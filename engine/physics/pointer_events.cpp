@@ -59,6 +59,6 @@ void PointerEvents::Run(Phase, float) {
   }
 }
 
-AMPERE_SYSTEM(PointerEvents, 110);
+AMPERE_SYSTEM(PointerEvents);
 
 }  // namespace ampere

@@ -1,7 +1,5 @@
 #include "engine/prefs/prefs_system.h"
 
-#include <limits>
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -35,7 +33,6 @@ void PrefsSystem::OnNotice(Notice notice, bool) {
   if (notice == Notice::Quit && store_) store_->Save();
 }
 
-// The highest order: the frame's writes, whoever made them, are committed together.
-AMPERE_SYSTEM(PrefsSystem, std::numeric_limits<int>::max());
+AMPERE_SYSTEM(PrefsSystem);
 
 }  // namespace ampere

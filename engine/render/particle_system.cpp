@@ -276,6 +276,6 @@ void ParticleSystems::Remove(ParticleSystem* ps) {
 }
 
 AMPERE_COMPONENT(ParticleSystem);
-AMPERE_SYSTEM(ParticleSystems, 200);
+AMPERE_SYSTEM(ParticleSystems);
 
 }  // namespace ampere

@@ -10,6 +10,6 @@ RenderLists* RenderLists::Of(const Component& c) {
   return w ? w->GetSystem<RenderLists>() : nullptr;
 }
 
-AMPERE_SYSTEM(RenderLists, 210);
+AMPERE_SYSTEM(RenderLists);
 
 }  // namespace ampere

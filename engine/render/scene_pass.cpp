@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <tuple>
 #include <type_traits>
 
@@ -92,6 +93,13 @@ bool ScenePass::Init(std::string* error) {
 void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCache& gpu,
                         RenderStats& stats) {
   light_ = light;
+  BuildBatches(lists, gpu);
+  stats.meshes += static_cast<int>(instances_.size());
+  UploadInstances();
+  UpdateShadowMap(stats);
+}
+
+void ScenePass::BuildBatches(const RenderLists& lists, GpuCache& gpu) {
   instances_.clear();
   opaque_.clear();
   transparent_.clear();
@@ -160,8 +168,9 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
     transparentCentres_.push_back(e.renderer->transform().position());
     addInstance(e.renderer, *e.material);
   }
-  stats.meshes += static_cast<int>(instances_.size());
+}
 
+void ScenePass::UploadInstances() {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   size_t bytes = instances_.size() * sizeof(Instance);
   if (bytes > instanceCapacity_) {
@@ -169,12 +178,11 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
   }
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
 
-  // The shadow map, fitted in the sun's view around the meshes that cast: a shadow lies where its
-  // caster is in that view, so receivers need no room in it; those beyond the casters' depth
-  // compare as behind them (the sampler clamps the depth it compares). Kept from the last frame
-  // while nothing in it has moved.
-  if (!light.shadows || !shadowFbo_ || opaque.empty()) {
+// Kept from the last frame while nothing in it has moved.
+void ScenePass::UpdateShadowMap(RenderStats& stats) {
+  if (!light_.shadows || !shadowFbo_ || opaque_.empty()) {
     shadowReady_ = false;
     shadowKey_.clear();
     return;
@@ -183,22 +191,34 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
   if (shadowReady_ && key == shadowKey_) return;
   shadowKey_ = std::move(key);
   shadowReady_ = false;
-  Vec3 up = std::abs(light.toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  Mat4 view = glm::lookAt(Vec3(0), -light.toLight, up);
+  Mat4 lightViewProj;
+  if (!FitShadow(lightViewProj)) return;  // nothing casts: no map, and the cheaper unshadowed shading
+  DrawShadowMap(lightViewProj, stats);
+  shadowReady_ = true;
+}
+
+// Fitted in the sun's view around the meshes that cast: a shadow lies where its caster is in that
+// view, so receivers need no room in it; those beyond the casters' depth compare as behind them
+// (the sampler clamps the depth it compares).
+bool ScenePass::FitShadow(Mat4& lightViewProj) const {
+  Vec3 up = std::abs(light_.toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  Mat4 view = glm::lookAt(Vec3(0), -light_.toLight, up);
   Vec3 lo(1e30f), hi(-1e30f);
-  for (const Entry& e : opaque) {
-    if (!e.renderer->castShadows) continue;
-    Mat4 m = view * e.renderer->transform().localToWorld();
-    for (int c = 0; c < 8; ++c) {
-      Vec3 local((c & 1) ? e.mesh->boundsMax.x : e.mesh->boundsMin.x,
-                 (c & 2) ? e.mesh->boundsMax.y : e.mesh->boundsMin.y,
-                 (c & 4) ? e.mesh->boundsMax.z : e.mesh->boundsMin.z);
-      Vec3 p(m * Vec4(local, 1));
-      lo = glm::min(lo, p);
-      hi = glm::max(hi, p);
+  for (const Batch& b : opaque_) {
+    if (!b.casts) continue;
+    for (int i = b.first; i < b.first + b.count; ++i) {
+      Mat4 m = view * glm::make_mat4(instances_[static_cast<size_t>(i)].model);
+      for (int c = 0; c < 8; ++c) {
+        Vec3 local((c & 1) ? b.mesh->boundsMax.x : b.mesh->boundsMin.x,
+                   (c & 2) ? b.mesh->boundsMax.y : b.mesh->boundsMin.y,
+                   (c & 4) ? b.mesh->boundsMax.z : b.mesh->boundsMin.z);
+        Vec3 p(m * Vec4(local, 1));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
     }
   }
-  if (lo.x > hi.x) return;  // nothing casts: no map, and the cheaper unshadowed shading
+  if (lo.x > hi.x) return false;
   // Never tighter than this across, so that a small group of casters keeps edges as soft as a
   // board's.
   for (int axis = 0; axis < 2; ++axis) {
@@ -208,7 +228,11 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
   float margin = 0.05f * std::max(hi.x - lo.x, hi.y - lo.y) + 0.01f;
   Mat4 proj =
       glm::ortho(lo.x - margin, hi.x + margin, lo.y - margin, hi.y + margin, -hi.z - margin, -lo.z + margin);
-  Mat4 lightViewProj = proj * view;
+  lightViewProj = proj * view;
+  return true;
+}
+
+void ScenePass::DrawShadowMap(const Mat4& lightViewProj, RenderStats& stats) {
   // Clip space to the map inside its one-texel border (kept clear, so that what lies beside the
   // map reads it as lit), and a small depth bias against acne.
   const float inside = static_cast<float>(kShadowSize - 2) / kShadowSize;
@@ -239,7 +263,6 @@ void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCa
   glCullFace(GL_BACK);
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  shadowReady_ = true;
 }
 
 std::vector<unsigned char> ScenePass::ShadowKey() const {
@@ -280,61 +303,98 @@ void ScenePass::DrawBatch(const Batch& b, bool shadowPass) {
   glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
 }
 
+struct ScenePass::View {
+  const Camera& cam;
+  Mat4 vp;
+  Vec3 eye, forward;
+  const MeshPrograms::Program* current = nullptr;
+  std::vector<const MeshPrograms::Program*> ready;  // given this camera's uniforms
+  GLuint boundBase = 0, boundEmission = 0;
+  int mirrored = -1;
+};
+
+namespace {
+
+// Lines and particles: one call per texture, items in list order within it.
+template <typename Items, typename TextureOf, typename Vertices>
+void DrawFlatByTexture(const Items& items, TextureOf textureOf, Vertices vertices, const Mat4& vp,
+                       GpuCache& gpu, RenderStats& stats) {
+  using Item = std::decay_t<decltype(items[0])>;
+  std::vector<FlatVertex> verts;
+  std::vector<std::pair<GLuint, Item>> sorted;
+  for (auto* item : items) sorted.push_back({gpu.TextureOf(textureOf(item)), item});
+  std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < sorted.size();) {
+    verts.clear();
+    size_t j = i;
+    for (; j < sorted.size() && sorted[j].first == sorted[i].first; ++j) vertices(sorted[j].second, verts);
+    gpu.DrawFlat(verts, sorted[i].first, vp, stats);
+    i = j;
+  }
+}
+
+}  // namespace
+
 void ScenePass::Draw(const Camera& cam, const RenderLists& lists, const ParticleSystems* particles,
                      GpuCache& gpu, RenderStats& stats) {
-  Mat4 vp = cam.projectionMatrix() * cam.viewMatrix();
-  Vec3 eye = cam.transform().position();
-  Vec3 forward = cam.transform().forward();
+  View v{cam, cam.projectionMatrix() * cam.viewMatrix(), cam.transform().position(),
+         cam.transform().forward()};
+  DrawOpaque(v, stats);
+  DrawLines(v, lists, gpu, stats);
+  if (!transparent_.empty()) DrawTransparent(v, stats);
+  glDepthMask(GL_FALSE);
+  if (particles) DrawParticles(v, *particles, gpu, stats);
+  glDepthMask(GL_TRUE);
+}
+
+const MeshPrograms::Program* ScenePass::UseProgram(View& v, const Batch& b) {
+  using P = MeshPrograms;
+  unsigned common = (shadowReady_ ? P::kShadowed : 0u) | (light_.rim > 0 ? P::kRim : 0u);
+  unsigned features =
+      (b.lit ? P::kLit : 0u) | (b.textured ? P::kTextured : 0u) | (b.emission ? P::kEmission : 0u) | common;
+  const P::Program* p = programs_.Get(features);
+  if (!p || p == v.current) return p;
+  glUseProgram(p->id);
+  v.current = p;
+  if (std::find(v.ready.begin(), v.ready.end(), p) != v.ready.end()) return p;
+  v.ready.push_back(p);
+  Vec3 rimColor = light_.sky * light_.rim;
+  glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &v.vp[0][0]);
+  glUniformMatrix4fv(p->shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
+  glUniform3fv(p->toLight, 1, &light_.toLight.x);
+  glUniform3fv(p->lightColor, 1, &light_.color.x);
+  glUniform3fv(p->sky, 1, &light_.sky.x);
+  glUniform3fv(p->ground, 1, &light_.ground.x);
+  glUniform3fv(p->eye, 1, &v.eye.x);
+  glUniform1f(p->shadowStrength, light_.shadowStrength);
+  glUniform3fv(p->rimColor, 1, &rimColor.x);
+  return p;
+}
+
+void ScenePass::DrawLit(View& v, const Batch& b, RenderStats& stats) {
+  if (!UseProgram(v, b)) return;
+  if (b.textured && b.base != v.boundBase) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, v.boundBase = b.base);
+  }
+  if (b.emission && b.emissionMap != v.boundEmission) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, v.boundEmission = b.emissionMap);
+  }
+  if (v.mirrored != b.mirrored) glFrontFace((v.mirrored = b.mirrored) ? GL_CW : GL_CCW);
+  DrawBatch(b, false);
+  ++stats.drawCalls;
+}
+
+void ScenePass::DrawOpaque(View& v, RenderStats& stats) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-
-  using P = MeshPrograms;
-  unsigned common = (shadowReady_ ? P::kShadowed : 0u) | (light_.rim > 0 ? P::kRim : 0u);
-  Vec3 rimColor = light_.sky * light_.rim;
-  const P::Program* current = nullptr;
-  std::vector<const P::Program*> ready;  // given this camera's uniforms
-  auto useProgram = [&](const Batch& b) {
-    unsigned features =
-        (b.lit ? P::kLit : 0u) | (b.textured ? P::kTextured : 0u) | (b.emission ? P::kEmission : 0u) | common;
-    const P::Program* p = programs_.Get(features);
-    if (!p || p == current) return p;
-    glUseProgram(p->id);
-    current = p;
-    if (std::find(ready.begin(), ready.end(), p) != ready.end()) return p;
-    ready.push_back(p);
-    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &vp[0][0]);
-    glUniformMatrix4fv(p->shadowMatrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
-    glUniform3fv(p->toLight, 1, &light_.toLight.x);
-    glUniform3fv(p->lightColor, 1, &light_.color.x);
-    glUniform3fv(p->sky, 1, &light_.sky.x);
-    glUniform3fv(p->ground, 1, &light_.ground.x);
-    glUniform3fv(p->eye, 1, &eye.x);
-    glUniform1f(p->shadowStrength, light_.shadowStrength);
-    glUniform3fv(p->rimColor, 1, &rimColor.x);
-    return p;
-  };
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  GLuint boundBase = 0, boundEmission = 0;
-  int mirrored = -1;
-  auto drawLit = [&](const Batch& b) {
-    if (!useProgram(b)) return;
-    if (b.textured && b.base != boundBase) {
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, boundBase = b.base);
-    }
-    if (b.emission && b.emissionMap != boundEmission) {
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, boundEmission = b.emissionMap);
-    }
-    if (mirrored != b.mirrored) glFrontFace((mirrored = b.mirrored) ? GL_CW : GL_CCW);
-    DrawBatch(b, false);
-    ++stats.drawCalls;
-  };
   // Nearest runs first, so that hidden pixels behind them are skipped by the depth test
   // instead of being shaded and then covered (the board's floor hides its tray).
   std::vector<std::pair<float, const Batch*>> order;
@@ -343,71 +403,64 @@ void ScenePass::Draw(const Camera& cam, const RenderLists& lists, const Particle
     float nearest = 1e30f;
     for (int i = b.first; i < b.first + b.count; ++i) {
       const float* m = instances_[static_cast<size_t>(i)].model;
-      nearest = std::min(nearest, glm::dot(Vec3(m[12], m[13], m[14]) - eye, forward));
+      nearest = std::min(nearest, glm::dot(Vec3(m[12], m[13], m[14]) - v.eye, v.forward));
     }
     order.push_back({nearest, &b});
   }
   std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [d, b] : order) drawLit(*b);
+  for (auto& [d, b] : order) DrawLit(v, *b, stats);
   glBindVertexArray(0);
   glFrontFace(GL_CCW);
+}
 
-  // Lines, opaque unless their colour says otherwise: one call per texture.
+// Opaque unless their colour says otherwise.
+void ScenePass::DrawLines(const View& v, const RenderLists& lists, GpuCache& gpu, RenderStats& stats) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  std::vector<FlatVertex> verts;
-  auto flatByTexture = [&](const auto& items, auto textureOf, auto vertices) {
-    using Item = std::decay_t<decltype(items[0])>;
-    std::vector<std::pair<GLuint, Item>> sorted;
-    for (auto* item : items) sorted.push_back({gpu.TextureOf(textureOf(item)), item});
-    std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < sorted.size();) {
-      verts.clear();
-      size_t j = i;
-      for (; j < sorted.size() && sorted[j].first == sorted[i].first; ++j) vertices(sorted[j].second);
-      gpu.DrawFlat(verts, sorted[i].first, vp, stats);
-      i = j;
-    }
-  };
-  flatByTexture(
+  DrawFlatByTexture(
       lists.lines.items(), [](LineRenderer* l) { return l->material().mainTexture.asset; },
-      [&](LineRenderer* l) { LineVertices(*l, eye, cam.orthographic, forward, verts); });
+      [&](LineRenderer* l, std::vector<FlatVertex>& verts) {
+        LineVertices(*l, v.eye, v.cam.orthographic, v.forward, verts);
+      },
+      v.vp, gpu, stats);
+}
 
-  // Transparent meshes far to near, then particles, without writing depth.
-  if (!transparent_.empty()) {
-    std::vector<size_t> order(transparent_.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      return glm::dot(transparentCentres_[a] - eye, forward) >
-             glm::dot(transparentCentres_[b] - eye, forward);
-    });
-    glEnable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    current = nullptr;  // the lines used their own program and texture unit 0
-    boundBase = 0;
-    for (size_t i : order) drawLit(transparent_[i]);
-    glBindVertexArray(0);
-    glFrontFace(GL_CCW);
-    glDisable(GL_CULL_FACE);
-  }
+// Far to near, without writing depth.
+void ScenePass::DrawTransparent(View& v, RenderStats& stats) {
+  std::vector<size_t> order(transparent_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return glm::dot(transparentCentres_[a] - v.eye, v.forward) >
+           glm::dot(transparentCentres_[b] - v.eye, v.forward);
+  });
+  glEnable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  if (particles) {
-    std::vector<ParticleSystem*> world;
-    for (ParticleSystem* ps : particles->live())
-      if (!ps->drawnWithUi()) {
-        world.push_back(ps);
-        stats.particles += ps->particleCount();
-      }
-    Vec3 right = cam.transform().right(), up = cam.transform().up();
-    flatByTexture(
-        world,
-        [](ParticleSystem* ps) {
-          return ps->material().mainTexture.asset ? ps->material().mainTexture.asset : Texture::SoftDot();
-        },
-        [&](ParticleSystem* ps) { ParticleVertices(*ps, right, up, verts); });
-  }
-  glDepthMask(GL_TRUE);
+  v.current = nullptr;  // the lines used their own program and texture unit 0
+  v.boundBase = 0;
+  for (size_t i : order) DrawLit(v, transparent_[i], stats);
+  glBindVertexArray(0);
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
+}
+
+// Those drawn with the interface are left to it.
+void ScenePass::DrawParticles(const View& v, const ParticleSystems& particles, GpuCache& gpu,
+                              RenderStats& stats) {
+  std::vector<ParticleSystem*> world;
+  for (ParticleSystem* ps : particles.live())
+    if (!ps->drawnWithUi()) {
+      world.push_back(ps);
+      stats.particles += ps->particleCount();
+    }
+  Vec3 right = v.cam.transform().right(), up = v.cam.transform().up();
+  DrawFlatByTexture(
+      world,
+      [](ParticleSystem* ps) {
+        return ps->material().mainTexture.asset ? ps->material().mainTexture.asset : Texture::SoftDot();
+      },
+      [&](ParticleSystem* ps, std::vector<FlatVertex>& verts) { ParticleVertices(*ps, right, up, verts); },
+      v.vp, gpu, stats);
 }
 
 }  // namespace ampere

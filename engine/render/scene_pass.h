@@ -64,6 +64,25 @@ class ScenePass {
     bool lit, emission, mirrored, textured, casts;
     int first, count;
   };
+  struct View;  // one camera's drawing: its matrices and what is bound so far
+
+  // Prepare's steps: this frame's instances batched, uploaded, and the shadow map drawn afresh
+  // when what it shows has changed.
+  void BuildBatches(const RenderLists& lists, GpuCache& gpu);
+  void UploadInstances();
+  void UpdateShadowMap(RenderStats& stats);
+  // The sun's view and projection fitted around the opaque meshes that cast; false when none do.
+  bool FitShadow(Mat4& lightViewProj) const;
+  void DrawShadowMap(const Mat4& lightViewProj, RenderStats& stats);
+
+  // Draw's passes, in the order they are drawn.
+  void DrawOpaque(View& v, RenderStats& stats);
+  void DrawLines(const View& v, const RenderLists& lists, GpuCache& gpu, RenderStats& stats);
+  void DrawTransparent(View& v, RenderStats& stats);
+  void DrawParticles(const View& v, const ParticleSystems& particles, GpuCache& gpu, RenderStats& stats);
+  const MeshPrograms::Program* UseProgram(View& v, const Batch& b);
+  void DrawLit(View& v, const Batch& b, RenderStats& stats);
+
   void DrawBatch(const Batch& b, bool shadowPass);
   // What the shadow map shows: the sun's direction and every opaque mesh with its place.
   std::vector<unsigned char> ShadowKey() const;

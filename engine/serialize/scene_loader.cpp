@@ -224,7 +224,6 @@ int SceneManager::sceneCountInBuildSettings() { return Loader().sceneCount(); }
 bool SceneManager::CanOpenScene(int buildIndex) { return Loader().CanOpen(buildIndex); }
 int SceneManager::BuildIndexOf(std::string_view name) { return Loader().BuildIndexOf(name); }
 
-// After destruction, before the store's commit.
-AMPERE_SYSTEM(SceneLoader, 500);
+AMPERE_SYSTEM(SceneLoader);
 
 }  // namespace ampere

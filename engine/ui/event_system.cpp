@@ -256,7 +256,7 @@ void EventSystem::Run(Phase phase, float) {
   }
 }
 
-AMPERE_SYSTEM(EventSystem, -100);
+AMPERE_SYSTEM(EventSystem);
 
 namespace {
 const bool clickInstalled = [] {

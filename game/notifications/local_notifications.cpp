@@ -62,7 +62,11 @@ void LocalNotifications::SetNotificationReceivedCallback(INotificationPlatform::
   _manager->SetNotificationReceivedCallback(std::move(callback));
 }
 
-void LocalNotifications::AutoInitializeOnLoad() { Initialize(); }
+// The fallback for a run whose first scene has no boot object: when the boot object already
+// started the system, a second Initialize would only warn about itself on every start.
+void LocalNotifications::AutoInitializeOnLoad() {
+  if (!IsInitialized()) Initialize();
+}
 
 void LocalNotifications::InstallAutoInitialize() {
   ampere::Application::RunAfterFirstSceneLoad(&LocalNotifications::AutoInitializeOnLoad);

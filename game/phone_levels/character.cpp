@@ -1,6 +1,6 @@
 #include "game/phone_levels/character.h"
 
-#include "game/flow/show.h"
+#include "game/common/show.h"
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/barmeter.h"
 #include "game/phone_levels/player.h"

@@ -1,5 +1,6 @@
 #include "game/phone_levels/charger_pin.h"
 
+#include "game/common/feedback.h"
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/player.h"
 #include "game/phone_levels/required_refs.h"
@@ -16,9 +17,6 @@
 namespace ampere::game {
 
 namespace {
-void Peek() {
-  if (VibrationManager* v = VibrationManager::instance.get(); v && v->canVibrate) v->VibratePeek();
-}
 void CopyInto(Material* into, const std::vector<AssetRef<Material>>& mats, int index) {
   skins::CopyMaterial(into, mats, index, "charger wire");
 }
@@ -151,7 +149,7 @@ void ChargerPin::CatchOnRope(Collider& other) {
     if (left == 1)
       ChargePhone(&o);
     else
-      Peek();
+      feedback::Peek();
   }
   if (connectAudio) connectAudio->Play();
 }
@@ -184,7 +182,7 @@ void ChargerPin::PlayerReached(Collider& other) {
     if (useChildRotation && p && p->rotateModel) tween::Rotate(*p->rotateModel, childRotation, time);
   }
   StartChargeAim();
-  Peek();
+  feedback::Peek();
 }
 
 void ChargerPin::StartChargeAim() {

@@ -25,7 +25,8 @@ class CreateSpline1 : public Behaviour {
   void SplinePoint();
 
  private:
-  bool once = false;
+  // One of the behaviour's listed fields, though nothing reads it.
+  [[maybe_unused]] bool once = false;
 };
 
 }  // namespace ampere::game

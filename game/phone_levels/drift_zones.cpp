@@ -1,6 +1,6 @@
 #include "game/phone_levels/drift_zones.h"
 
-#include "game/flow/show.h"
+#include "game/common/show.h"
 #include "game/phone_levels/drift.h"
 
 namespace ampere::game {

@@ -56,7 +56,9 @@ void Movement::Update() {
       // round to the other side.
       ClampedAngle();
       Vec3 euler = transform().eulerAngles();
-      float turn = std::clamp(rotationX * speed * Time::deltaTime(), -360.0f, 360.0f);
+      // rotationX is this frame's finger movement: the aim turns by the finger's pixels, as the
+      // speeds were tuned at 60 fps, however many frames the drag spans.
+      float turn = std::clamp(rotationX * speed * kTunedFrame * Time::timeScale(), -360.0f, 360.0f);
       transform().SetEulerAngles({euler.x, std::clamp(y_angle + turn, -kAimLimit, kAimLimit), euler.z});
     }
     ClampedAngle();

@@ -15,6 +15,7 @@ class Movement : public Behaviour, public LevelMechanic {
   static constexpr float kAimLimit = 65;
   static constexpr float kTouchAimSpeed = 450;
   static constexpr float kMouseAimSpeed = 150;
+  static constexpr float kTunedFrame = 1.0f / 60;  // the frame time the aim speeds were set at
   static constexpr float kSpeed = 6;
   static constexpr float kReach = 0.1f;
 

@@ -1,6 +1,7 @@
 #include "game/phone_levels/player.h"
 
-#include "game/flow/show.h"
+#include "game/common/feedback.h"
+#include "game/common/show.h"
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/movement.h"
 #include "game/phone_levels/trajectory_script.h"
@@ -11,16 +12,6 @@
 namespace ampere::game {
 
 Ref<Player> Player::instance;
-
-namespace {
-void Peek() {
-  if (VibrationManager* v = VibrationManager::instance.get(); v && v->canVibrate) v->VibratePeek();
-}
-void PlayClip(AssetRef<AudioClip> SoundManager::*clip) {
-  SoundManager* s = SoundManager::instance.get();
-  if (s && s->AS) s->AS->PlayOneShot((s->*clip).asset);
-}
-}  // namespace
 
 void Player::Visit(Fields& f) {
   f("chargingScreenTexture_BaseMap", chargingScreenTexture_BaseMap)("chargingScreenTexture_EmissionMap",
@@ -109,7 +100,7 @@ void Player::OnTriggerEnter(Collider& other) {
   if (o.CompareTag("Key")) {
     if (Transform* parent = o.transform().parent()) parent->object().SetActive(false);
     if (UIManager::instance) UIManager::instance->KeyCollecting();
-    Peek();
+    feedback::Peek();
   }
 }
 
@@ -148,7 +139,7 @@ void Player::BrokenScreen() {
     Backbody->material().EnableKeyword("_EMISSION");
   }
   if (UIManager::instance) UIManager::instance->fail(0.5f);
-  PlayClip(&SoundManager::screenBroken);
+  feedback::Play(&SoundManager::screenBroken);
   if (VibrationManager* v = VibrationManager::instance.get(); v && v->canVibrate) v->Vibrate(150);
 }
 
@@ -178,7 +169,7 @@ Routine Player::Break() {
   Time::SetTimeScale(0.9f);
   if (ExplodeParticleShield) ExplodeParticleShield->Play();
   co_await Wait(0.1);
-  if (VibrationManager::instance) Peek();
+  feedback::Peek();
   Time::SetTimeScale(1);
 }
 
@@ -197,7 +188,7 @@ void Player::ConnectedToChargerPoint() {
     else
       ui->win(2.5f);
   }
-  PlayClip(&SoundManager::charge);
+  feedback::Play(&SoundManager::charge);
 }
 
 void Player::ConnectChargerRope() { ShowCharging(); }

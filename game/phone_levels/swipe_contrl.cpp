@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/flow/ui_manager.h"
-#include "game/phone_levels/level_feedback.h"
+#include "game/common/feedback.h"
 #include "game/phone_levels/push_moves.h"
 #include "game/phone_levels/required_refs.h"
 #include "platform/tween.h"

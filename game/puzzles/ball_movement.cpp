@@ -1,5 +1,6 @@
 #include "game/puzzles/ball_movement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/flow/ui_manager.h"
@@ -48,7 +49,7 @@ void BallMovement::Start() {
 }
 
 void BallMovement::OnSwipe(const std::string& d) {
-  if (canMove) return;
+  if (canMove || untilCheck_ > 0) return;  // still rolling, or finishing its last stretch
   float yaw;
   if (d == "Right") {
     moveDirection = {1, 0, 0}, yaw = -90;
@@ -63,6 +64,7 @@ void BallMovement::OnSwipe(const std::string& d) {
   }
   transform().SetEulerAngles({0, yaw, 0});
   canMove = WallRay();
+  untilCheck_ = 0;
 }
 
 bool BallMovement::WallRay() {
@@ -76,18 +78,44 @@ bool BallMovement::WallRay() {
 }
 
 void BallMovement::Update() {
-  if (!canMove) {
+  if (!canMove && untilCheck_ <= 0) {
     transform().SetPosition({std::nearbyint(moveVal.x), 0.25f, std::nearbyint(moveVal.z)});  // ties to even
   } else {
-    canMove = WallRay();
-    transform().SetPosition(transform().position() + moveDirection * speed * Time::deltaTime());
-    moveVal = transform().position();
+    Roll(speed * Time::deltaTime());
   }
   if (!canMove && currentObj) transform().SetPosition(currentObj->localPosition());
 }
 
+// The ball rolls in stretches of a 60 fps frame's roll, looking for the wall before each one and
+// finishing the stretch it found the wall in, then snaps to its cell: the path the game was made
+// with, the same at any frame rate, and a long frame rolls several stretches instead of one jump
+// past the wall.
+void BallMovement::Roll(float distance) {
+  float stretch = speed * kTunedFrame;
+  if (stretch <= 0) {  // stopped on the end line: it still looks for the wall, and snaps once it sees one
+    canMove = WallRay();
+    untilCheck_ = 0;
+    return;
+  }
+  while (distance > stretch * 1e-4f) {
+    if (untilCheck_ <= stretch * 1e-4f) {
+      untilCheck_ = 0;
+      if (!canMove) return;
+      canMove = WallRay();
+      untilCheck_ = stretch;
+    }
+    float step = std::min(distance, untilCheck_);
+    transform().SetPosition(transform().position() + moveDirection * step);
+    moveVal = transform().position();
+    distance -= step;
+    untilCheck_ -= step;
+  }
+  if (untilCheck_ <= stretch * 1e-4f) untilCheck_ = 0;
+}
+
 void BallMovement::ResetBall() {
   canMove = false;
+  untilCheck_ = 0;
   transform().SetRotation(Quat{1, 0, 0, 0});
 }
 

@@ -47,6 +47,8 @@ class BallMovement : public Behaviour, public LevelMechanic {
   void OnSwipe(const std::string& direction);
   bool WallRay();
   void ResetBall();
+  void Roll(float distance);
+  static constexpr float kTunedFrame = 1.0f / 60;  // the frame time the ball's roll was made at
 
  private:
   void PickUp(Object& coin);
@@ -56,6 +58,7 @@ class BallMovement : public Behaviour, public LevelMechanic {
   void BonusWin();
   int handler_ = 0;
   bool ended_ = false;
+  float untilCheck_ = 0;  // of the current stretch, still to roll before the next look for the wall
 };
 
 }  // namespace ampere::game

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/flow/show.h"
+#include "game/common/show.h"
 #include "game/flow/ui_manager.h"
 #include "game/publisher/admanager.h"
 #include "game/publisher/rv_impression.h"

@@ -8,7 +8,7 @@
 
 namespace ampere {
 
-AMPERE_SYSTEM(TweenSystem, 50);
+AMPERE_SYSTEM(TweenSystem);
 
 namespace {
 // Frame deltas summed in floating point fall a hair short of a round duration.

@@ -14,7 +14,7 @@ class NotificationDeliverySystem : public System {
   }
 };
 
-AMPERE_SYSTEM(NotificationDeliverySystem, 900);
+AMPERE_SYSTEM(NotificationDeliverySystem);
 
 }  // namespace
 }  // namespace ampere

@@ -20,5 +20,5 @@ class OfflineSdkClock final : public System {
 };
 
 }  // namespace
-AMPERE_SYSTEM(OfflineSdkClock, 50);
+AMPERE_SYSTEM(OfflineSdkClock);
 }  // namespace ampere::services

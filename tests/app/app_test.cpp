@@ -54,6 +54,8 @@ TEST(CommandLine, UsageErrors) {
       {{"--seconds", "soon"}, ParseResult::Error, "needs a number of seconds"},
       {{"--seconds", "-1"}, ParseResult::Error, "needs a number of seconds"},
       {{"--seed", "12x"}, ParseResult::Error, "--seed needs a whole number"},
+      {{"--fps", "29.97"}, ParseResult::Error, "--fps needs a whole number"},
+      {{"--fps", "5"}, ParseResult::Error, "from 10 to 1000"},
       {{"--size", "big"}, ParseResult::Error, "--size needs WIDTHxHEIGHT"},
       {{"--log-level", "loud"}, ParseResult::Error, "--log-level"},
       {{"player-info", "export", "f.json"}, ParseResult::Subcommand, ""},
@@ -66,13 +68,18 @@ TEST(CommandLine, UsageErrors) {
   }
   RunOptions o;
   std::string error;
-  ParseCommandLine(
-      {"--size", "720x1280", "--seed", "7", "--screenshot", "a.png", "--report-objects", "Canvas/HUD"}, o,
-      error);
+  ParseCommandLine({"--size", "720x1280", "--seed", "7", "--screenshot", "a.png", "--report-objects",
+                    "Canvas/HUD", "--fps", "30"},
+                   o, error);
   EXPECT_EQ(o.reportObjects, "Canvas/HUD");
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.seed, 7u);
   EXPECT_DOUBLE_EQ(o.screenshotAt, 1);
+  EXPECT_EQ(o.fps, 30);
+  EXPECT_EQ(RunOptions{}.fps, 60);
+  RunOptions at;
+  ParseCommandLine({"--at", "3", "--screenshot", "a.png"}, at, error);
+  EXPECT_DOUBLE_EQ(at.screenshotAt, 3);  // a time given first is not overridden by the default
 }
 
 // Every line that cannot act is named, with the reason; the good lines around it still parse.

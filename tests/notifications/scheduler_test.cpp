@@ -209,8 +209,8 @@ TEST_F(NotificationTest, FacadeStartsOnFirstUseAndOnlyOnce) {
 namespace notifications_test {
 namespace {
 
-// The boot object starts the system as it wakes; the after-first-scene hook then finds it running,
-// and a boot object brought by a later scene goes away.
+// The boot object starts the system as it wakes; the after-first-scene hook then finds it running
+// and leaves it be (no warning on every start), and a boot object brought by a later scene goes away.
 TEST_F(NotificationTest, BootObjectStartsTheSystemOnce) {
   WriteConfig({Reminder("a", "", 600)});
   MakeWorld();
@@ -220,7 +220,7 @@ TEST_F(NotificationTest, BootObjectStartsTheSystemOnce) {
   world->StepFrames(1);
   EXPECT_TRUE(LocalNotifications::IsInitialized());
   EXPECT_TRUE(world->Logged("[LocalNotifications] System initialized successfully."));
-  EXPECT_TRUE(world->Logged("[LocalNotifications] System is already initialized."));
+  EXPECT_FALSE(world->Logged("[LocalNotifications] System is already initialized."));
   ASSERT_TRUE(world->OpenScene(scene, "again.json"));
   world->StepFrames(1);
   int boots = 0, managers = 0;
@@ -231,6 +231,17 @@ TEST_F(NotificationTest, BootObjectStartsTheSystemOnce) {
   EXPECT_EQ(boots, 1);
   EXPECT_EQ(managers, 1);
   EXPECT_EQ(PendingIds(), std::vector<std::string>{"a"});
+}
+
+// Without a boot object the after-first-scene hook is what starts the system.
+TEST_F(NotificationTest, FirstSceneWithoutBootObjectStartsTheSystem) {
+  WriteConfig({Reminder("a", "", 600)});
+  MakeWorld();
+  LocalNotifications::InstallAutoInitialize();
+  ASSERT_TRUE(world->OpenScene(R"({"objects": [{"name": "Menu"}]})"));
+  world->StepFrames(1);
+  EXPECT_TRUE(LocalNotifications::IsInitialized());
+  EXPECT_FALSE(world->Logged("[LocalNotifications] System is already initialized."));
 }
 
 TEST_F(NotificationTest, NoWorldMeansTheFacadeFails) {

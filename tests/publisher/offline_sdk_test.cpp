@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/tween.h"
 #include "services/publisher/breadcrumb_ring.h"
 #include "services/publisher/offline_publisher_sdk.h"
 #include "tests/support/test_world.h"
@@ -150,6 +151,23 @@ TEST(OfflineSdk, AdvertsResolveByConfiguration) {
     for (int i = 0; i < 10; ++i) sdk.Advance(0.2);
     EXPECT_EQ(continued, 1) << "play goes on once, advert or not";
   }
+}
+
+// Inside a frame the SDK's clock runs before the tweens: what a video's end starts moves in that
+// same frame, as a tween started in Update does, instead of standing still for one frame.
+TEST(OfflineSdk, ATweenAVideosEndStartsMovesInThatFrame) {
+  testing::TestWorld w;
+  OfflinePublisherSdk sdk(OfflineSdkConfig{});
+  platform::PublisherSdk::SetCurrent(&sdk);
+  Object* box = w->CreateObject("Box");
+  long long endedOn = -1;
+  ASSERT_TRUE(sdk.ShowRewarded("Skip Level", [&](bool) {
+    endedOn = w->frameCount();
+    tween::Move(box->transform(), {10, 0, 0}, 1);
+  }));
+  ASSERT_TRUE(w.StepUntil([&] { return endedOn >= 0; }, 2));
+  EXPECT_GT(box->transform().position().x, 0.0f);
+  platform::PublisherSdk::SetCurrent(nullptr);
 }
 
 TEST(OfflineSdk, AnalyticsKeptInOrderAndAppendedAsJsonLines) {

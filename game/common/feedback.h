@@ -1,5 +1,5 @@
 #pragma once
-// Feedback the phone mechanics give on the way: the sound manager's clips and the two short
+// Feedback the game's mechanics give on the way: the sound manager's clips and the two short
 // vibration pulses, each skipped when its manager is missing or the player turned it off.
 #include "game/settings/sound_manager.h"
 #include "game/settings/vibration_manager.h"

@@ -27,7 +27,7 @@ const char* const kFailButtons[] = {"Canvas/FailPanel/RetryButton"};
 // On the way to those: what a player closes when a shop or the settings lie over the end panel,
 // and the chest that a third key opens before the win panel.
 const char* const kOnTheWay[] = {"Canvas/ChargerShop/Panel/Card/Close", "Canvas/PhoneShop/Panel/Card/Close",
-                                 "Canvas/SettingsPopup/Popup/Close",   "Canvas/ChestPanel/NoThanks",
+                                 "Canvas/SettingsPopup/Popup/Close",    "Canvas/ChestPanel/NoThanks",
                                  "Canvas/ChestPanel/Cases/Case0/Press", "Canvas/ChestPanel/Cases/Case4/Press",
                                  "Canvas/ChestPanel/Cases/Case8/Press"};
 
@@ -103,6 +103,7 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
   options.dataDir = dataDir;
   options.scene = scene;
   options.seed = seed;
+  options.fps = fps;
   GameRun run(options);
   if (!run.Start(false)) return violation("the level did not open");
   World& world = run.world();
@@ -110,8 +111,8 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
   if (!sdk) return violation("no offline publisher SDK");
 
   ScriptPlayer player(world, std::move(parsed.commands));
-  std::optional<ScriptPlayer> press;  // the end panel's button
-  const double dt = 1.0 / fps;
+  std::optional<ScriptPlayer> press;    // the end panel's button
+  const double dt = world.frameTime();  // 1 / fps, as the ampere program plays it
   size_t seen = 0;
   int started = 0;
   bool won = false, failed = false, skipped = false, left = false;
@@ -176,8 +177,8 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
         }
         result.script += line;
         used.insert(path);  // each once: an opened case takes presses that do nothing
-        bool closer =
-            std::find(std::begin(kOnTheWay), std::end(kOnTheWay), std::string_view(path)) != std::end(kOnTheWay);
+        bool closer = std::find(std::begin(kOnTheWay), std::end(kOnTheWay), std::string_view(path)) !=
+                      std::end(kOnTheWay);
         if (!closer) pressedAt = world.unscaledTime();
         break;
       }

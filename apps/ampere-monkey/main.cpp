@@ -23,12 +23,13 @@ namespace {
 
 const char kUsage[] =
     "usage: ampere-monkey [--levels A,B,...] [--seeds N] [--first-seed K] [--fps 30,60]\n"
-    "                     [--assets DIR] [--runs FILE] [--replays DIR]\n"
+    "                     [--assets DIR] [--runs FILE] [--replays DIR] [--show-scripts]\n"
     "\n"
     "Plays each level (default: every level that has scripts in assets/levels/) with N seeds from K\n"
     "(default 5 from 1) at each frame rate, and prints per level the win, fail and waiting rates\n"
     "and every violation with the script that replays it. --runs appends one JSON line per run;\n"
-    "--replays writes each violation's script there. Exit code 1 when any run broke a rule.\n";
+    "--replays writes each violation's script there; --show-scripts prints the scripts instead of\n"
+    "playing them. Exit code 1 when any run broke a rule.\n";
 
 std::vector<std::string> Split(const std::string& s) {
   std::vector<std::string> out;
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   unsigned long long seeds = 5, firstSeed = 1;
   std::vector<int> rates = {30, 60};
   std::filesystem::path runsFile, replays;
+  bool showScripts = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
       runsFile = value();
     } else if (a == "--replays") {
       replays = value();
+    } else if (a == "--show-scripts") {
+      showScripts = true;
     } else if (a == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -125,8 +129,9 @@ int main(int argc, char** argv) {
   if (!runsFile.empty()) runs.open(runsFile, std::ios::app);
   if (!replays.empty()) std::filesystem::create_directories(replays);
   int violations = 0;
-  std::printf("%-14s %-11s %4s %6s %6s %6s %6s %5s\n", "level", "mechanic", "fps", "runs", "win%", "fail%",
-              "wait%", "bad");
+  if (!showScripts)
+    std::printf("%-14s %-11s %4s %6s %6s %6s %6s %5s\n", "level", "mechanic", "fps", "runs", "win%", "fail%",
+                "wait%", "bad");
   for (const std::string& level : levels) {
     monkey::LevelInputs inputs = monkey::ReadLevelInputs(assets, level);
     for (int fps : rates) {
@@ -134,6 +139,10 @@ int main(int argc, char** argv) {
       for (unsigned long long seed = firstSeed; seed < firstSeed + seeds; ++seed) {
         std::filesystem::remove_all(dataDir);
         std::string script = monkey::RandomScript(level, inputs, seed, fps);
+        if (showScripts) {
+          std::printf("# %s seed %llu fps %d\n%s", level.c_str(), seed, fps, script.c_str());
+          continue;
+        }
         monkey::RunResult r = monkey::PlayOnce(dataDir, level, seed, fps, script);
         Log::ClearHistory();
         counts[r.outcome] += 1;
@@ -156,6 +165,7 @@ int main(int argc, char** argv) {
         }
         if (runs.is_open()) runs << line.dump() << '\n' << std::flush;
       }
+      if (showScripts) continue;
       double n = static_cast<double>(seeds);
       auto pct = [&](monkey::Outcome o) { return n > 0 ? 100.0 * counts[o] / n : 0.0; };
       std::printf("%-14s %-11s %4d %6llu %6.1f %6.1f %6.1f %5d\n", level.c_str(),

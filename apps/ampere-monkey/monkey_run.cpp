@@ -179,7 +179,12 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
         used.insert(path);  // each once: an opened case takes presses that do nothing
         bool closer = std::find(std::begin(kOnTheWay), std::end(kOnTheWay), std::string_view(path)) !=
                       std::end(kOnTheWay);
-        if (!closer) pressedAt = world.unscaledTime();
+        if (!closer) {
+          // Before the level goes: balls flung out of it must not still be falling.
+          if (std::string body = FallingBody(world); !body.empty())
+            return violation("falls for ever: " + body);
+          pressedAt = world.unscaledTime();
+        }
         break;
       }
       continue;

@@ -26,8 +26,9 @@ class ZigZagPlayer : public Behaviour, public LevelMechanic {
 
   void Start() override;
   void Update() override;
-  // Before the first tap and at each corner marker the plug waits, its tap hint showing.
-  bool AcceptsInput() const override { return !startGame; }
+  // A tap turns the running plug, or sends it on from a corner marker where it waits with its
+  // hint showing; only the stop in front of the phone ends the taps.
+  bool AcceptsInput() const override { return !stop || !startGame; }
   void OnTriggerEnter(Collider& other) override;
   void Visit(Fields& f) override;
   static void Describe(TypeBuilder<ZigZagPlayer>& t);

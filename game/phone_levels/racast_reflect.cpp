@@ -59,7 +59,7 @@ std::optional<OutPoints1> RacastReflect::DrawPath(Vec3 first, Vec3 End) {
   // The phone travels the drawn line only: a charger that a cast past its last point finds is a
   // miss, or the phone would stop at that point (a shelf's edge) with neither a win nor a fail.
   isWayCorrect = onCharger && drawn;
-  if (lineMat) lineMat->color = onCharger ? pathCorrectColor : Color::White();
+  if (lineMat) lineMat->color = isWayCorrect ? pathCorrectColor : Color::White();  // white: a miss
   return outResult;
 }
 

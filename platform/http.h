@@ -31,7 +31,8 @@ class HttpRequest {
 
 struct Http {
   // Starts a POST of `body` with "Content-Type: application/json" plus `headers`. Header values
-  // (keys and tokens) never reach the log or the error text.
+  // (keys and tokens) never reach the log or the error text. Over plain http a request never
+  // goes through a proxy, and one with headers goes only to this machine (else it fails unsent).
   static std::shared_ptr<HttpRequest> PostJson(const std::string& url, std::vector<HttpHeader> headers,
                                                std::string body, double timeoutSeconds = 30);
   // Whether a secret (an API key) may travel to `url`: https to any host, or plain http only to

@@ -5,12 +5,14 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
+#include "game/notifications/api_key_mask.h"
 #include "game/notifications/gemini_translation_helper.h"
 
 namespace ampere_translate {
 namespace {
 
 using Olvane::GameServices::LocalNotificationSystem::GeminiTranslationHelper;
+using Olvane::GameServices::LocalNotificationSystem::HoldsApiKey;
 
 struct TranslationRunner : ampere::Behaviour {};
 
@@ -37,7 +39,7 @@ ampere::Routine TranslateAll(std::vector<MissingText> texts, std::string languag
     if (!o.ok) o.text = result.empty() ? "[Error: empty translation]" : result;
     // A service that echoes its request could hand the key back as the "translation": it must
     // never reach the document (or the terminal).
-    if (!apiKey.empty() && result.find(apiKey) != std::string::npos) {
+    if (HoldsApiKey(result, apiKey)) {
       o.ok = false;
       o.text = "[Error: the answer contains the API key; refused]";
     }

@@ -97,7 +97,7 @@ int Import(const fs::path& file, const fs::path& storeFile) {
     if (!RuvoInfoService::Instance().SetSavableRuvoInfo("", doc.dump()))
       return Fail(file.string() + " was refused; nothing imported");
   }
-  if (!store.Save()) return Fail("could not write the preference store " + storeFile.string());
+  if (!store.Save(2000)) return Fail("could not write the preference store " + storeFile.string());
   return 0;
 }
 

@@ -1,10 +1,13 @@
 // The preference store's cost to a frame: reads, a frame with no writes, a frame with some.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "engine/app/runner.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 
 namespace {
@@ -59,5 +62,41 @@ void BM_SaveOneWrite(benchmark::State& state) {
   std::filesystem::remove_all(file.parent_path());
 }
 BENCHMARK(BM_SaveOneWrite)->Unit(benchmark::kMicrosecond);
+
+// The run's report of a store of `range(0)` keys (a player's store holds about a hundred; the
+// report must stay quick for a big one too).
+void BM_ReportOfAStore(benchmark::State& state) {
+  ampere::Log::SetQuiet(true);
+  auto file = BenchFile();
+  {
+    ampere::PrefStore store(file);
+    for (int i = 0; i < state.range(0); ++i) store.SetString("key" + std::to_string(i), "value");
+  }
+  ampere::World world({.dataDir = file.parent_path()});
+  for (auto _ : state) benchmark::DoNotOptimize(ampere::BuildReport(world).dump());
+  std::filesystem::remove_all(file.parent_path());
+}
+BENCHMARK(BM_ReportOfAStore)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// An explicit save while another connection holds the write lock: it must not wait for it.
+void BM_SaveAgainstAHeldLock(benchmark::State& state) {
+  ampere::Log::SetQuiet(true);
+  auto file = BenchFile();
+  ampere::PrefStore store(file);
+  store.SetInt("coins", 1);
+  store.Save();
+  sqlite3* holder = nullptr;
+  sqlite3_open(file.c_str(), &holder);
+  sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  int n = 0;
+  for (auto _ : state) {
+    store.SetInt("coins", ++n);
+    benchmark::DoNotOptimize(store.Save());
+  }
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  std::filesystem::remove_all(file.parent_path());
+}
+BENCHMARK(BM_SaveAgainstAHeldLock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

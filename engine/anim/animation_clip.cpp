@@ -1,10 +1,10 @@
 #include "engine/anim/animation_clip.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
+#include "engine/serialize/asset_file.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 
@@ -151,12 +151,12 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const Json& j, const std::st
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::filesystem::path& file,
                                                         const std::string& path, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot open animation clip \"" + path + "\"";
+  std::string text, why;
+  if (!ReadAssetFile(file, text, why)) {
+    error = "cannot open animation clip \"" + path + "\": " + why;
     return nullptr;
   }
-  JsonRead read = ParseJson(in);
+  JsonRead read = ParseJson(text);
   if (!read.ok()) {
     error = path + ": not valid JSON (" + read.error + ")";
     return nullptr;

@@ -1,7 +1,6 @@
 #include "engine/anim/animator_controller.h"
 
-#include <fstream>
-
+#include "engine/serialize/asset_file.h"
 #include "engine/serialize/assets.h"
 
 namespace ampere {
@@ -35,12 +34,12 @@ E Named(const Json& j, const char* key, const std::pair<const char*, E> (&names)
 std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(const std::filesystem::path& file,
                                                                   const std::string& path,
                                                                   std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot open animator controller \"" + path + "\"";
+  std::string text, why;
+  if (!ReadAssetFile(file, text, why)) {
+    error = "cannot open animator controller \"" + path + "\": " + why;
     return nullptr;
   }
-  JsonRead read = ParseJson(in);
+  JsonRead read = ParseJson(text);
   if (!read.ok() || !read.value.is_object()) {
     error = path + ": not a JSON object" + (read.ok() ? "" : " (" + read.error + ")");
     return nullptr;

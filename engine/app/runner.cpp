@@ -112,14 +112,22 @@ Json BuildReport(World& world) {
   r["gameTime"] = world.time();
   r["realTime"] = world.unscaledTime();
   Json prefs = Json::object();
-  if (PrefStore* store = PrefsSystem::StoreOf(world))
-    for (auto& e : store->All()) {
+  if (PrefStore* store = PrefsSystem::StoreOf(world)) {
+    // The entries come sorted and unique: appended as they are, where a lookup per key would make
+    // a big store's report quadratic. Keys and strings may be any bytes.
+    auto& members = static_cast<Json::object_t::Container&>(prefs.get_ref<Json::object_t&>());
+    std::vector<PrefEntry> entries = store->All();
+    members.reserve(entries.size());
+    for (auto& e : entries) {
+      Json value;
       switch (e.type) {
-        case PrefType::Int: prefs[e.key] = e.intValue; break;
-        case PrefType::Float: prefs[e.key] = e.floatValue; break;
-        case PrefType::String: prefs[e.key] = e.stringValue; break;
+        case PrefType::Int: value = e.intValue; break;
+        case PrefType::Float: value = e.floatValue; break;
+        case PrefType::String: value = Utf8OrEscaped(e.stringValue); break;
       }
+      members.emplace_back(Utf8OrEscaped(e.key), std::move(value));
     }
+  }
   r["prefs"] = std::move(prefs);
   r["analytics"] = Json::array();
   Json texts = Json::array();
@@ -146,7 +154,8 @@ bool WriteReport(World& world, const std::filesystem::path& file, const Json& ex
       error = "cannot write the report " + file.string();
       return false;
     }
-    out << r.dump(2) << '\n';
+    // Log lines and texts may hold bytes that are not UTF-8 too: replaced, never a throw.
+    out << r.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     if (!out.flush()) {
       error = "cannot write the report " + file.string();
       return false;

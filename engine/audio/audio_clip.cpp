@@ -6,7 +6,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+
+#include "engine/serialize/asset_file.h"
 
 namespace ampere {
 
@@ -86,10 +87,16 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& b, std
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::filesystem::path& file, const std::string& path,
                                                 std::string& error) {
   std::shared_ptr<AudioClip> clip;
+  std::string read, why;
+  if (!ReadAssetFile(file, read, why)) {
+    error = "cannot open audio clip \"" + path + "\": " + why;
+    return nullptr;
+  }
   if (file.extension() == ".ogg") {
     int channels = 0, rate = 0;
     short* out = nullptr;
-    int frames = stb_vorbis_decode_filename(file.string().c_str(), &channels, &rate, &out);
+    int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(read.data()),
+                                          static_cast<int>(read.size()), &channels, &rate, &out);
     if (frames < 0 || !out) {
       error = "cannot read audio clip \"" + path + "\"";
       return nullptr;
@@ -100,12 +107,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::filesystem::path& fil
     clip->samples.assign(out, out + static_cast<size_t>(frames) * channels);
     std::free(out);
   } else {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      error = "cannot open audio clip \"" + path + "\"";
-      return nullptr;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(read.begin(), read.end());
     clip = FromWav(bytes, error);
     if (!clip) {
       error = "audio clip \"" + path + "\": " + error;

@@ -13,7 +13,6 @@ namespace ampere {
 
 class Collider;
 struct Collision;
-class Collider2D;
 
 class Behaviour : public Component {
  public:
@@ -35,8 +34,6 @@ class Behaviour : public Component {
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnCollisionStay(const Collision&) {}
   virtual void OnCollisionExit(const Collision&) {}
-  virtual void OnTriggerEnter2D(Collider2D&) {}
-  virtual void OnTriggerExit2D(Collider2D&) {}
 
   // Pointer events on this object's colliders.
   virtual void OnMouseDown() {}

@@ -58,7 +58,6 @@ class Transform final : public Component {
   const std::vector<Transform*>& children() const { return children_; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
-  void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
   bool IsChildOf(const Transform& ancestor) const;
   // Finds a descendant by a path of names ("Panel/Label"); null when absent.

@@ -148,7 +148,13 @@ std::vector<Object*> World::FindAllWithTag(const std::string& tag) const {
   return out;
 }
 
-void World::ReplaceActiveScene(BuiltTree tree, std::string name, std::string path, int buildIndex) {
+bool World::ReplaceActiveScene(BuiltTree tree, std::string name, std::string path, int buildIndex) {
+  if (running_) {
+    Log::Error(Str("ReplaceActiveScene(\"", name, "\"): refused during ", running_,
+                   "; SceneManager::LoadScene swaps the scene at the end of the frame"));
+    return false;
+  }
+  Running loading(*this, "a scene load");
   MakeCurrent();
   for (auto& s : systems_) s->BeforeSceneUnload();
   UnloadScene(*active_);
@@ -175,6 +181,7 @@ void World::ReplaceActiveScene(BuiltTree tree, std::string name, std::string pat
   WakeAndEnable(woke);
   for (auto& s : systems_) s->AfterSceneLoad();
   for (auto& l : sceneLoadedListeners_) l(*active_);
+  return true;
 }
 
 void World::AddSceneLoadedListener(std::function<void(Scene&)> listener) {

@@ -63,9 +63,13 @@ class World {
   Scene& activeScene() { return *active_; }
   Scene& persistentScene() { return *persistent_; }
   // Unloads the open scene and opens `tree` in its place (persistent roots join the persistent
-  // scene). Must not run from a contact hook or in the middle of a phase's iteration: scene
-  // loaders call it from their own phase or between frames.
-  void ReplaceActiveScene(BuiltTree tree, std::string name, std::string path, int buildIndex);
+  // scene). Only between frames or from the SceneLoad phase: called while game code runs (a
+  // behaviour's step or hook, a contact hook, any other phase's callbacks) it refuses, with an
+  // error line naming what ran, and returns false; the open scene stays.
+  bool ReplaceActiveScene(BuiltTree tree, std::string name, std::string path, int buildIndex);
+  // What game code the world runs now ("a behaviour's step", "a contact hook", ...), or null
+  // between frames and in the SceneLoad phase: the open scene must not be swapped under it.
+  const char* runningGameCode() const { return running_; }
   void AddSceneLoadedListener(std::function<void(Scene&)> listener);
 
   // ---- time ----
@@ -161,6 +165,20 @@ class World {
   void UnloadScene(Scene& scene);
   void Adopt(Object& object, Scene& scene);
   void Notify(Notice notice, bool value);
+  // Marks game code the world runs, for as long as the scope lasts.
+  class Running {
+   public:
+    Running(World& world, const char* what) : world_(world), before_(world.running_) {
+      if (what) world.running_ = what;
+    }
+    ~Running() { world_.running_ = before_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+   private:
+    World& world_;
+    const char* before_;
+  };
   static void CollectSubtree(Object& object, std::vector<Object*>& out);
 
   std::filesystem::path assetDir_;
@@ -175,6 +193,7 @@ class World {
   std::vector<Behaviour*> startQueue_;
   bool updateListDirty_ = false;
   bool iterating_ = false;
+  const char* running_ = nullptr;  // see runningGameCode()
   unsigned long long nextSequence_ = 1;
 
   std::vector<Object*> destroyQueue_;

@@ -46,6 +46,7 @@ void World::RefreshLive(Object& o, std::vector<Behaviour*>& woke) {
 }
 
 void World::WakeAndEnable(std::vector<Behaviour*>& woke) {
+  Running running(*this, "a behaviour's Awake or OnEnable");
   std::stable_sort(woke.begin(), woke.end(), [](Behaviour* a, Behaviour* b) {
     if (a->type().executionOrder != b->type().executionOrder)
       return a->type().executionOrder < b->type().executionOrder;

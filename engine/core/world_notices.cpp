@@ -19,14 +19,17 @@ void World::Notify(Notice notice, bool value) {
 }
 
 void World::NotifyFocus(bool focused) {
+  Running running(*this, "an application notice");
   ForEachBehaviour(pool_, [&](Behaviour& b) { b.OnApplicationFocus(focused); });
   Notify(Notice::Focus, focused);
 }
 void World::NotifyPause(bool paused) {
+  Running running(*this, "an application notice");
   ForEachBehaviour(pool_, [&](Behaviour& b) { b.OnApplicationPause(paused); });
   Notify(Notice::Pause, paused);
 }
 void World::NotifyQuit() {
+  Running running(*this, "an application notice");
   ForEachBehaviour(pool_, [&](Behaviour& b) { b.OnApplicationQuit(); });
   Notify(Notice::Quit, true);
 }

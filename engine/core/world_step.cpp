@@ -22,12 +22,35 @@ constexpr bool FixedPhasesSitTogether() {
 static_assert(FixedPhasesSitTogether(), "the fixed phases of Phase must be contiguous");
 }  // namespace
 
+// What runs in a phase, for the calls refused while game code runs; SceneLoad opens scenes.
+static const char* GameCodeOf(Phase phase) {
+  switch (phase) {
+    case Phase::FrameStart: return "an input or interface callback";
+    case Phase::Start:
+    case Phase::FixedUpdate:
+    case Phase::Update:
+    case Phase::LateUpdate: return "a behaviour's step";
+    case Phase::FixedStep: return "the physics step";
+    case Phase::Contacts: return "a contact hook";
+    case Phase::AfterUpdate:
+    case Phase::AfterLateUpdate: return "a tween, clip or service callback";
+    case Phase::Layout: return "the interface layout";
+    case Phase::Destruction: return "an OnDisable or OnDestroy hook";
+    case Phase::SceneLoad: return nullptr;
+    case Phase::EndOfFrame: return "the end of the frame";
+  }
+  return "a phase of the frame";
+}
+
 void World::RunSystems(Phase phase, float dt) {
+  // Also from the destruction, which delivers the exits of what goes away.
+  Running running(*this, phase == Phase::Contacts ? GameCodeOf(phase) : nullptr);
   for (System* s : phaseSystems_[static_cast<size_t>(phase)]) s->Run(phase, dt);
 }
 
 // The world's own work in a phase, then the systems that joined it.
 void World::RunPhase(Phase phase, float dt) {
+  Running running(*this, GameCodeOf(phase));
   switch (phase) {
     case Phase::Start: RunStarts(); break;
     case Phase::FixedUpdate: ForEachLive(&Behaviour::FixedUpdate); break;

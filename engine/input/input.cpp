@@ -18,7 +18,6 @@ void Input::Queue(InputEvent event) {
 void Input::BeginFrame() {
   down_ = up_ = false;
   keysDown_.clear();
-  keysUp_.clear();
   pointerDelta_ = {0, 0};
   // Touches that ended last frame are gone; the others are stationary until they move.
   std::vector<Touch> kept;
@@ -67,9 +66,7 @@ void Input::BeginFrame() {
         if (!keysHeld_.count(e.key)) keysDown_.insert(e.key);
         keysHeld_.insert(e.key);
         break;
-      case InputEvent::Kind::KeyUp:
-        if (keysHeld_.erase(e.key)) keysUp_.insert(e.key);
-        break;
+      case InputEvent::Kind::KeyUp: keysHeld_.erase(e.key); break;
       case InputEvent::Kind::Scroll: break;
     }
   }

@@ -64,7 +64,6 @@ class Input final : public System {
   // Key names in any case: "S" and "s" are the same key, as in the window.
   bool GetKeyDown(const std::string& key) const { return keysDown_.count(NormalizeKeyName(key)) > 0; }
   bool GetKey(const std::string& key) const { return keysHeld_.count(NormalizeKeyName(key)) > 0; }
-  bool GetKeyUp(const std::string& key) const { return keysUp_.count(NormalizeKeyName(key)) > 0; }
 
   // The facade game code uses (current world's input).
   static Input& Current();
@@ -77,7 +76,7 @@ class Input final : public System {
   bool down_ = false, held_ = false, up_ = false;
   bool touchActive_ = false;
   std::vector<Touch> touches_;
-  std::set<std::string> keysDown_, keysHeld_, keysUp_;
+  std::set<std::string> keysDown_, keysHeld_;
 };
 
 }  // namespace ampere

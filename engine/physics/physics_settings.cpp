@@ -1,10 +1,9 @@
 #include "engine/physics/physics_settings.h"
 
-#include <fstream>
-
 #include "engine/core/log.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
+#include "engine/serialize/asset_file.h"
 
 namespace ampere {
 namespace {
@@ -28,8 +27,13 @@ int LayerOf(const Json& j, const std::string& field) {
 void LoadPhysicsSettings(PhysicsWorld& physics, const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
-  std::ifstream in(file);
-  JsonRead read = ParseJson(in);
+  // The file is the asset folder's config/physics.json.
+  std::string text, why;
+  if (!ReadAssetFile(file.parent_path().parent_path(), file, text, why)) {
+    Log::Error(Str(file.string(), ": cannot read the physics settings: ", why));
+    return;
+  }
+  JsonRead read = ParseJson(text);
   if (!read.ok() || !read.value.is_object()) {
     Log::Error(Str(file.string(), ": not a JSON object", read.ok() ? "" : " (" + read.error + ")"));
     return;

@@ -123,13 +123,9 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   Queue(proxy_.get(), {PendingForce::Kind::Force, force, {}, 0, 0, mode});
 }
 
-void Rigidbody::AddRelativeForce(Vec3 force, ForceMode mode) { AddForce(rotation() * force, mode); }
-
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   Queue(proxy_.get(), {PendingForce::Kind::Torque, torque, {}, 0, 0, mode});
 }
-
-void Rigidbody::AddRelativeTorque(Vec3 torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode) {
   Queue(proxy_.get(), {PendingForce::Kind::ForceAt, force, position, 0, 0, mode});

@@ -83,9 +83,7 @@ class Rigidbody final : public Component {
 
   // Forces and torques take effect in the next physics step.
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
-  void AddRelativeForce(Vec3 force, ForceMode mode = ForceMode::Force);
   void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
-  void AddRelativeTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode = ForceMode::Force);
   // A blast at `position`: pushes along the line from the centre to the body's closest point,
   // falling off linearly to nothing at `radius` (0: no fall-off); nothing beyond the radius.

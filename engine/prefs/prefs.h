@@ -18,6 +18,9 @@ struct PrefEntry {
   long long intValue = 0;
   double floatValue = 0;
   std::string stringValue;
+  // A number row whose value is NULL (another tool's write): it reads as the default, with a
+  // warning, and stays stored as it is.
+  bool null = false;
 };
 
 class PrefStore {
@@ -46,8 +49,10 @@ class PrefStore {
   void DeleteAll();
 
   // Commits pending writes now and syncs them to the disk. Returns false (after logging why) when they could
-  // not be written; they stay pending and are retried at the next commit.
-  bool Save();
+  // not be written; they stay pending and are retried at the next commit, synced then. It waits at
+  // most `waitMs` for another process's lock: none by default, so a frame never stalls on a held
+  // store (the frame loop retries once a second); a command-line tool may wait.
+  bool Save(int waitMs = 0);
   // Called by the engine at the end of every frame: commits the frame's writes in one
   // transaction, kept if the process dies (not synced, so a frame never waits for the disk).
   // While the file cannot be written it retries at most once a second.

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -106,8 +108,97 @@ bool SchemaMatches(sqlite3* db) {
   return ours == 5;
 }
 
+// Whether the table keeps one row per key: a unique index (the primary key's, or another) on the
+// key column alone, comparing bytes. Without one every INSERT OR REPLACE adds a row.
+bool KeyIsUnique(sqlite3* db) {
+  Statement indexes(db, "SELECT name FROM pragma_index_list('prefs') WHERE \"unique\" AND NOT partial");
+  if (!indexes.ok()) return false;
+  while (sqlite3_step(indexes.get()) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(indexes.get(), 0);
+    Statement columns(db, "SELECT name, coll FROM pragma_index_xinfo(?1) WHERE key");
+    if (!name || !columns.ok()) continue;
+    sqlite3_bind_text(columns.get(), 1, reinterpret_cast<const char*>(name), -1, SQLITE_TRANSIENT);
+    int count = 0;
+    bool ours = false;
+    while (sqlite3_step(columns.get()) == SQLITE_ROW) {
+      ++count;
+      const unsigned char* column = sqlite3_column_text(columns.get(), 0);
+      const unsigned char* coll = sqlite3_column_text(columns.get(), 1);
+      ours = column && coll && std::string(reinterpret_cast<const char*>(column)) == "key" &&
+             std::string(reinterpret_cast<const char*>(coll)) == "BINARY";
+    }
+    if (count == 1 && ours) return true;
+  }
+  return false;
+}
+
+// Rebuilds a table that lost its key constraint, keeping each key's latest row (the highest rowid:
+// every write of ours appended one). Rows with no key are dropped.
+// On failure `code` and `why` say what SQLite said (the rollback would clear them).
+bool RebuildWithUniqueKeys(sqlite3* db, int& code, std::string& why) {
+  std::string sql = std::string("BEGIN IMMEDIATE; DROP TABLE IF EXISTS prefs_rebuilt; ") + kSchema;
+  auto at = sql.find("prefs (");
+  sql.replace(at, 5, "prefs_rebuilt");
+  sql +=
+      "; INSERT OR REPLACE INTO prefs_rebuilt (key, type, ival, fval, sval)"
+      " SELECT key, type, ival, fval, sval FROM prefs WHERE key IS NOT NULL ORDER BY rowid;"
+      " DROP TABLE prefs; ALTER TABLE prefs_rebuilt RENAME TO prefs; COMMIT";
+  if (Exec(db, sql.c_str())) return true;
+  code = sqlite3_errcode(db);
+  why = sqlite3_errmsg(db);
+  if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+  return false;
+}
+
+uint32_t Be32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// The first `n` bytes of a file, or fewer when it is shorter or missing.
+std::string Head(const std::filesystem::path& file, size_t n) {
+  std::string bytes(n, '\0');
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return {};
+  bytes.resize(std::fread(bytes.data(), 1, n, f));
+  std::fclose(f);
+  return bytes;
+}
+
+// Why the write-ahead log beside `db` was not written beside it, or "" when it may be replayed.
+// Ours always has the shared-memory index beside it (SQLite removes the log before the index),
+// and the index holds the salts of the log's header; another database's log (copied in, left by
+// a restore) does not match, so replaying it would put another database's pages into ours. An
+// index never initialised (SQLite rebuilds it) says nothing; nor does a missing one where the
+// library locks exclusively by default (the web build), which keeps its index in memory.
+std::string ForeignWal(const std::filesystem::path& db) {
+  std::filesystem::path walFile = db, shmFile = db;
+  walFile += "-wal";
+  shmFile += "-shm";
+  std::string wal = Head(walFile, 32);
+  if (wal.size() < 32) return "";
+  auto w = reinterpret_cast<const unsigned char*>(wal.data());
+  if (Be32(w) != 0x377f0682 && Be32(w) != 0x377f0683) return "";  // SQLite ignores such a log
+  std::string header = Head(db, 100);
+  if (header.size() == 100) {
+    auto h = reinterpret_cast<const unsigned char*>(header.data());
+    uint32_t pageSize = (uint32_t(h[16]) << 8) | h[17];
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize != Be32(w + 8)) return "its page size differs from the store's";
+  }
+  std::string shm = Head(shmFile, 136);
+  if (shm.size() < 136) {
+    if (sqlite3_compileoption_used("DEFAULT_LOCKING_MODE=1")) return "";
+    return "no index of it lies beside the store";
+  }
+  bool initialised = shm[12] == 1 && shm.compare(0, 48, shm, 48, 48) == 0;
+  if (initialised && shm.compare(32, 8, wal, 16, 8) != 0)
+    return "its salts are not the ones the store's index holds";
+  return "";
+}
+
 // A stored number's value, whatever numeric type or numeric text it was stored as.
 std::optional<double> AsNumber(const PrefEntry& e) {
+  if (e.null) return std::nullopt;
   switch (e.type) {
     case PrefType::Int: return static_cast<double>(e.intValue);
     case PrefType::Float: return e.floatValue;
@@ -139,6 +230,7 @@ struct PrefStore::Impl {
   // Writes not yet committed: an entry to write, or nullopt for a deletion.
   std::map<std::string, std::optional<PrefEntry>> pending;
   bool pendingDeleteAll = false;
+  bool durableOwed = false;  // an explicit save failed: the next commit that lands is synced
   bool healthy = true;
   // False until the file's values have been read. Until then nothing is written to it: a store
   // that could not be read (held by another process, say) must never be overwritten by the
@@ -168,6 +260,7 @@ struct PrefStore::Impl {
     corrupt = false;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    SetAsideForeignWal();
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
       lastOpenError = sqlite3_errstr(rc);
@@ -205,20 +298,65 @@ struct PrefStore::Impl {
     // sync it (a frame's fsync would stall the main thread); explicit saves do (SetSync).
     fullSync = false;
     if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
-        !Exec(db, kSchema) || !SchemaMatches(db) ||
+        !Exec(db, kSchema) || !SchemaMatches(db) || !OneRowPerKey() ||
         sqlite3_prepare_v2(
             db, "INSERT OR REPLACE INTO prefs (key, type, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5)", -1,
             &put, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) != SQLITE_OK) {
       // Another table layout, a view in the table's place, a missing column: the file is a sound
       // database but not our store, so no win could ever be saved to it.
-      lastOpenError = DbError();
-      lastOpenCode = sqlite3_errcode(db) & 0xff;
-      corrupt = !TransientFailure(sqlite3_errcode(db));
+      int code = rebuildCode != SQLITE_OK ? rebuildCode : sqlite3_errcode(db);
+      lastOpenError = rebuildCode != SQLITE_OK ? rebuildError : DbError();
+      lastOpenCode = code & 0xff;
+      corrupt = !TransientFailure(code);
+      rebuildCode = SQLITE_OK;
       Close();
       return false;
     }
     return true;
+  }
+  int rebuildCode = SQLITE_OK;  // why the last rebuild of the table failed
+  std::string rebuildError;
+
+  // A table without its key constraint gains a row per write: rebuilt with it, loudly.
+  bool OneRowPerKey() {
+    if (KeyIsUnique(db)) return true;
+    int code = SQLITE_OK;
+    std::string why;
+    if (!RebuildWithUniqueKeys(db, code, why)) {
+      rebuildCode = code;
+      rebuildError = why;
+      return false;
+    }
+    Log::Error(Str("PrefStore: the table in ", file.string(),
+                   " did not keep one row per key; rebuilt it keeping each key's latest value"));
+    return true;
+  }
+
+  void SetAsideForeignWal() {
+    std::string why = ForeignWal(file);
+    if (why.empty()) return;
+    long long now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::filesystem::path wal = file, shm = file, aside = file;
+    wal += "-wal";
+    shm += "-shm";
+    aside += "-wal.foreign-" + std::to_string(now);
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+      aside = file;
+      aside += "-wal.foreign-" + std::to_string(now) + "-" + std::to_string(n);
+    }
+    std::filesystem::rename(wal, aside, ec);
+    if (ec) {
+      Log::Error(Str("PrefStore: the write-ahead log beside ", file.string(), " is not its own (", why,
+                     ") and could not be moved aside: ", ec.message()));
+      return;
+    }
+    std::filesystem::remove(shm, ec);
+    Log::Error(Str("PrefStore: the write-ahead log beside ", file.string(), " is not its own (", why,
+                   "); moved it to ", aside.string(), " without replaying it"));
   }
 
   void MoveAside() {
@@ -361,6 +499,25 @@ struct PrefStore::Impl {
   std::string lastOpenError;
   int lastOpenCode = SQLITE_OK;  // the primary result code of the last failed open
 
+  // A column's bytes: a text as UTF-8 whatever the database's encoding (a UTF-16 store's keys are
+  // UTF-16 underneath), a blob as it is; nullopt for NULL.
+  static std::optional<std::string> Bytes(sqlite3_stmt* s, int column) {
+    switch (sqlite3_column_type(s, column)) {
+      case SQLITE_NULL: return std::nullopt;
+      case SQLITE_BLOB: {
+        const void* blob = sqlite3_column_blob(s, column);
+        return std::string(static_cast<const char*>(blob),
+                           static_cast<size_t>(sqlite3_column_bytes(s, column)));
+      }
+      default: {
+        const unsigned char* text = sqlite3_column_text(s, column);
+        if (!text) return std::nullopt;
+        return std::string(reinterpret_cast<const char*>(text),
+                           static_cast<size_t>(sqlite3_column_bytes(s, column)));
+      }
+    }
+  }
+
   // `report`: an error line when it cannot be read (not for a read-only attempt after a failed open).
   bool Load(std::map<std::string, PrefEntry>& out, bool report = true) {
     Statement rows(db, "SELECT key, type, ival, fval, sval FROM prefs");
@@ -373,16 +530,17 @@ struct PrefStore::Impl {
     while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
       sqlite3_stmt* s = rows.get();
       // The key by its length: a key with a NUL byte in it is its own key, not a prefix's.
-      const char* key = reinterpret_cast<const char*>(sqlite3_column_blob(s, 0));
-      int keyBytes = sqlite3_column_bytes(s, 0);
+      std::optional<std::string> key = Bytes(s, 0);
       auto type = TypeFromCode(sqlite3_column_int64(s, 1));
       if (!key || !type) {
         Log::Warning(Str("PrefStore: skipping a malformed row in ", file.string(), " (left as it is)"));
         continue;
       }
-      PrefEntry e{std::string(key, static_cast<size_t>(keyBytes)), *type};
+      PrefEntry e{std::move(*key), *type};
       e.intValue = sqlite3_column_int64(s, 2);
       e.floatValue = sqlite3_column_double(s, 3);
+      e.null = (e.type == PrefType::Int && sqlite3_column_type(s, 2) == SQLITE_NULL) ||
+               (e.type == PrefType::Float && sqlite3_column_type(s, 3) == SQLITE_NULL);
       // An integer row written by another tool with a real or a text in place of the integer.
       if (e.type == PrefType::Int && sqlite3_column_type(s, 2) == SQLITE_FLOAT) {
         e.type = PrefType::Float;
@@ -393,9 +551,7 @@ struct PrefStore::Impl {
         out[e.key] = std::move(e);
         continue;
       }
-      const void* blob = sqlite3_column_blob(s, 4);
-      int bytes = sqlite3_column_bytes(s, 4);
-      if (blob) e.stringValue.assign(static_cast<const char*>(blob), static_cast<size_t>(bytes));
+      if (e.type == PrefType::String) e.stringValue = Bytes(s, 4).value_or("");
       out[e.key] = std::move(e);
     }
     if (step != SQLITE_DONE) {
@@ -416,7 +572,7 @@ struct PrefStore::Impl {
   bool WritePending(bool durable) {
     if (!SetSync(durable) || !Exec(db, "BEGIN IMMEDIATE")) {
       Log::Error(Str("PrefStore: could not write the preference store ", file.string(), ": ", DbError(), " (",
-                     pending.size(), " changes kept and retried at the next save)"));
+                     pending.size(), " changes kept and retried on later frames)"));
       return false;
     }
     bool ok = true;
@@ -442,15 +598,16 @@ struct PrefStore::Impl {
     std::string why = DbError();
     Exec(db, "ROLLBACK");
     Log::Error(Str("PrefStore: could not write the preference store ", file.string(), ": ", why, " (",
-                   pending.size(), " changes kept and retried at the next save)"));
+                   pending.size(), " changes kept and retried on later frames)"));
     return false;
   }
 
   // `durable`: synced to the disk, so it also survives power loss (explicit saves); frame
   // commits survive the process dying.
-  bool Commit(bool durable) {
+  // `waitMs`: how long to wait for another process's lock (none from a frame).
+  bool Commit(bool durable, int waitMs) {
     if (!loaded) {
-      if (!TryLoad(durable ? 2000 : 0)) {
+      if (!TryLoad(waitMs)) {
         // Said at start-up; again on each explicit save, not on every retry from the frame loop.
         if (durable || !reportedUnread)
           Log::Error(Str("PrefStore: the preference store ", file.string(), " has not been read yet (",
@@ -459,28 +616,31 @@ struct PrefStore::Impl {
         reportedUnread = true;
         healthy = false;
         lastFailedCommit = std::chrono::steady_clock::now();
+        if (durable) durableOwed = true;
         return false;
       }
-      sqlite3_busy_timeout(db, 2000);
     }
     if (pending.empty() && !pendingDeleteAll) return true;
     if (!db) {
       bool corrupt = false;
-      if (!OpenDb(corrupt)) {
+      if (!OpenDb(corrupt, waitMs)) {
         Log::Error(Str("PrefStore: cannot open the preference store ", file.string(), " to save (",
-                       pending.size(), " changes kept and retried at the next save)"));
+                       pending.size(), " changes kept and retried on later frames)"));
         healthy = false;
         lastFailedCommit = std::chrono::steady_clock::now();
         return false;
       }
     }
-    if (!WritePending(durable)) {
+    sqlite3_busy_timeout(db, waitMs);
+    if (!WritePending(durable || durableOwed)) {
       healthy = false;
       lastFailedCommit = std::chrono::steady_clock::now();
+      if (durable) durableOwed = true;
       return false;
     }
     pending.clear();
     pendingDeleteAll = false;
+    durableOwed = false;
     healthy = true;
     ++commits;
     return true;
@@ -503,7 +663,7 @@ PrefStore::~PrefStore() {
   g_current.compare_exchange_strong(self, nullptr);
   std::lock_guard lock(impl_->mutex);
   size_t unsaved = impl_->pending.size();
-  if (!impl_->Commit(true) && unsaved > 0)
+  if (!impl_->Commit(true, 2000) && unsaved > 0)
     Log::Error(Str("PrefStore: ", unsaved, " changes of this run could not be saved to ",
                    impl_->file.string(), " and are LOST"));
 }
@@ -525,7 +685,7 @@ std::optional<double> PrefStore::Impl::NumberOf(const std::string& key) const {
 int PrefStore::GetInt(const std::string& key, int defaultValue) const {
   std::lock_guard lock(impl_->mutex);
   auto it = impl_->values.find(key);
-  if (it != impl_->values.end() && it->second.type == PrefType::Int) {
+  if (it != impl_->values.end() && it->second.type == PrefType::Int && !it->second.null) {
     long long v = it->second.intValue;
     return static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
   }
@@ -585,9 +745,9 @@ void PrefStore::DeleteAll() {
   impl_->pendingDeleteAll = true;
 }
 
-bool PrefStore::Save() {
+bool PrefStore::Save(int waitMs) {
   std::lock_guard lock(impl_->mutex);
-  return impl_->Commit(true);
+  return impl_->Commit(true, waitMs);
 }
 
 void PrefStore::EndFrame() {
@@ -596,7 +756,7 @@ void PrefStore::EndFrame() {
   // an error line every frame; Save() always retries.
   if (!impl_->healthy && std::chrono::steady_clock::now() - impl_->lastFailedCommit < std::chrono::seconds(1))
     return;
-  impl_->Commit(false);
+  impl_->Commit(false, 0);
 }
 
 std::vector<PrefEntry> PrefStore::All() const {

@@ -110,7 +110,11 @@ void GlRenderer::Render(World& world, int width, int height) {
   const bool covered = !cameras.empty() && UiCoversScreen(ui, width, height);
   if (!covered) r.kept = false;
   glDisable(GL_SCISSOR_TEST);
+  const bool anyOverUi = std::any_of(cameras.begin(), cameras.end(), [](Camera* c) { return c->overUi; });
   if (covered && r.kept && r.keptWidth == width && r.keptHeight == height) {
+    // The kept picture stands for the cameras under the interface only: a camera drawn over it
+    // (the unlock face's turntable) shows what lives now, meshes switched on since and the turn.
+    if (anyOverUi) r.scene.Prepare(*lists, MainLightOf(*lists), r.gpu, stats_);
     r.ShowKept();
   } else {
     // The shadow map first: it draws into its own target.
@@ -132,7 +136,7 @@ void GlRenderer::Render(World& world, int width, int height) {
     }
   }
   // Cameras over the interface test depth on the screen, which the kept picture did not clear.
-  if (r.kept && std::any_of(cameras.begin(), cameras.end(), [](Camera* c) { return c->overUi; })) {
+  if (r.kept && anyOverUi) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
   }

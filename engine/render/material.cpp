@@ -1,9 +1,9 @@
 #include "engine/render/material.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
+#include "engine/serialize/asset_file.h"
 #include "engine/serialize/map_codec.h"
 
 namespace ampere {
@@ -99,13 +99,13 @@ std::shared_ptr<Material> Material::StandIn() {
 
 std::shared_ptr<Material> Material::LoadAsset(const std::filesystem::path& file, const std::string& path,
                                               std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot open material \"" + path + "\"";
+  std::string text, why;
+  if (!ReadAssetFile(file, text, why)) {
+    error = "cannot open material \"" + path + "\": " + why;
     return nullptr;
   }
   try {
-    JsonRead read = ParseJson(in);
+    JsonRead read = ParseJson(text);
     if (!read.ok()) throw std::runtime_error("not valid JSON (" + read.error + ")");
     Json j = std::move(read.value);
     auto m = std::make_shared<Material>();

@@ -2,9 +2,10 @@
 
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "engine/serialize/asset_file.h"
 
 namespace ampere {
 
@@ -263,11 +264,12 @@ std::shared_ptr<Mesh> Mesh::Primitive(std::string_view name) {
 
 std::shared_ptr<Mesh> Mesh::LoadAsset(const std::filesystem::path& file, const std::string& path,
                                       std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot open mesh \"" + path + "\"";
+  std::string text, why;
+  if (!ReadAssetFile(file, text, why)) {
+    error = "cannot open mesh \"" + path + "\": " + why;
     return nullptr;
   }
+  std::istringstream in(text);
   std::vector<Vec3> pos, nor;
   std::vector<Vec2> tex;
   auto m = std::make_shared<Mesh>();

@@ -34,8 +34,8 @@ void MeshRenderer::Visit(Fields& f) {
       std::string error;
       mesh_ = Assets::Load<Mesh>(name, &error);
       if (!mesh_) {
-        Log::Error(Str("missing mesh \"", name, "\" wanted by ", f.context().objectPath, " (",
-                       f.FieldPath("mesh"), "): ", error));
+        Log::Error(Str(f.context().InFile(), "missing mesh \"", name, "\" wanted by ", f.context().objectPath,
+                       " (", f.FieldPath("mesh"), "): ", error));
         mesh_ = Mesh::StandIn();
       }
     }

@@ -13,8 +13,8 @@ void Codec<MaterialSlot>::Read(const Json& j, MaterialSlot& v, FieldContext& ctx
     if (v.shared) {
       v.instance = *v.shared;
     } else {
-      Log::Error(
-          Str("missing material \"", v.path, "\" wanted by ", ctx.objectPath, " (", field, "): ", error));
+      Log::Error(Str(ctx.InFile(), "missing material \"", v.path, "\" wanted by ", ctx.objectPath, " (",
+                     field, "): ", error));
       v.instance = *Material::StandIn();
     }
     return;

@@ -6,8 +6,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <span>
+
+#include "engine/serialize/asset_file.h"
 
 namespace ampere {
 
@@ -96,9 +97,8 @@ uint32_t Be32(const uint8_t* p) {
 
 // The decoder reads past a cut or damaged PNG as if the rest were zeros and hands back a picture
 // with a grey band: walk the chunks first, checking each one's length and checksum, up to IEND.
-bool SoundPng(const std::filesystem::path& file, std::string& why) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+bool SoundPng(const std::string& bytes, std::string& why) {
+  std::span<const uint8_t> b(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) {
     why = "not a PNG file";
@@ -128,14 +128,15 @@ bool SoundPng(const std::filesystem::path& file, std::string& why) {
 
 std::shared_ptr<Texture> Texture::LoadAsset(const std::filesystem::path& file, const std::string& path,
                                             std::string& error) {
-  std::string why;
-  if (file.extension() == ".png" && !SoundPng(file, why)) {
+  std::string bytes, why;
+  if (!ReadAssetFile(file, bytes, why) || (file.extension() == ".png" && !SoundPng(bytes, why))) {
     error = "cannot read texture \"" + path + "\": " + why;
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;
   stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
-  unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) {
     error = "cannot read texture \"" + path +
             "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");

@@ -1,14 +1,10 @@
 #include "engine/serialize/assets.h"
 
-#include "engine/core/world.h"
+#include "engine/serialize/asset_file.h"
 
 namespace ampere {
 
-std::filesystem::path Assets::Resolve(const std::string& path) {
-  std::filesystem::path base =
-      World::current() ? World::current()->assetDir() : std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR);
-  return base / path;
-}
+std::filesystem::path Assets::Resolve(const std::string& path) { return AssetRoot() / path; }
 
 bool Assets::Contained(const std::string& path, std::string& error) {
   std::filesystem::path p(path);

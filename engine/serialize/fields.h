@@ -61,6 +61,8 @@ struct FieldContext {
   // the last read's references are assigned, into the list as it is then.
   std::map<const void*, int> listReads;
   std::string objectPath;
+  std::string file;  // the scene or template file being read ("prefabs/Basket.json"), for messages
+  std::string InFile() const { return file.empty() ? "" : file + ": "; }
   Object* readScope = nullptr;  // reading: where relative reference paths start
   // Writing: paths are written relative to this object (null: from the scene root).
   const Object* scopeRoot = nullptr;

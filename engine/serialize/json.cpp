@@ -131,8 +131,46 @@ JsonRead ParseJson(std::string_view text, int maxDepth) {
   return out;
 }
 
+std::string Utf8OrEscaped(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  auto continuation = [&](size_t i) { return i < bytes.size() && (at(i) & 0xC0) == 0x80; };
+  for (size_t i = 0; i < bytes.size();) {
+    unsigned char c = at(i);
+    size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    bool valid = length > 0;
+    for (size_t k = 1; valid && k < length; ++k) valid = continuation(i + k);
+    if (valid && length > 1) {
+      // No overlong forms, no surrogates, nothing past U+10FFFF: what a JSON writer accepts.
+      unsigned char d = at(i + 1);
+      if (length == 2) valid = c >= 0xC2;
+      if (length == 3) valid = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
+      if (length == 4) valid = c <= 0xF4 && !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
+    }
+    if (valid) {
+      out.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 0xF];
+      ++i;
+    }
+  }
+  return out;
+}
+
 JsonRead ParseJson(std::istream& in, int maxDepth) {
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception& e) {  // a stream on a folder throws from its first read
+    JsonRead out;
+    out.error = std::string("cannot read the stream: ") + e.what();
+    return out;
+  }
   return ParseJson(text, maxDepth);
 }
 

@@ -25,4 +25,9 @@ struct JsonRead {
 JsonRead ParseJson(std::string_view text, int maxDepth = kJsonMaxDepth);
 JsonRead ParseJson(std::istream& in, int maxDepth = kJsonMaxDepth);  // the rest of the stream
 
+// Text a JSON document can hold: valid UTF-8 as it is, every byte that is not part of a valid
+// UTF-8 sequence written as the four characters \xNN (a stored string may be any bytes, and
+// dumping one that is not UTF-8 would throw).
+std::string Utf8OrEscaped(std::string_view bytes);
+
 }  // namespace ampere

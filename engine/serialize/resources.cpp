@@ -1,11 +1,10 @@
 #include "engine/serialize/resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/serialize/asset_file.h"
 #include "engine/serialize/fields.h"
 
 namespace ampere {
@@ -24,12 +23,14 @@ std::map<std::string, std::shared_ptr<void>>& Cache() {
 std::shared_ptr<void> ReadDocument(const std::filesystem::path& file, const std::string& path,
                                    const ResourceType& type, bool quietOnOtherType) {
   std::string label = "Resources/" + path + ".json";
-  std::ifstream in(file);
-  if (!in) {
-    if (!quietOnOtherType) Log::Error(label + ": resource not found");
+  std::string text, why;
+  if (!ReadAssetFile(file, text, why)) {
+    if (!quietOnOtherType)
+      Log::Error(label +
+                 (why == "no such file" ? ": resource not found" : ": cannot read the resource: " + why));
     return nullptr;
   }
-  JsonRead read = ParseJson(in);
+  JsonRead read = ParseJson(text);
   if (!read.ok() || !read.value.is_object()) {
     Log::Error(label + ": not a valid JSON document" + (read.ok() ? "" : " (" + read.error + ")"));
     return nullptr;
@@ -49,6 +50,7 @@ std::shared_ptr<void> ReadDocument(const std::filesystem::path& file, const std:
   auto obj = type.create();
   FieldContext ctx;
   ctx.objectPath = path;
+  ctx.file = label;
   try {
     Fields f(Fields::Mode::Read, doc, ctx);
     type.visit(obj.get(), f);
@@ -80,18 +82,15 @@ std::vector<std::string> Scan(const std::string& folder) {
 }
 
 std::string TypeOf(const std::string& path) {
-  std::ifstream in(Resources::Root() / (path + ".json"));
-  Json doc = ParseJson(in).value;
+  std::string text, why;
+  if (!ReadAssetFile(Resources::Root() / (path + ".json"), text, why)) return {};
+  Json doc = ParseJson(text).value;
   if (doc.is_object() && doc.contains("type") && doc["type"].is_string()) return doc["type"].get<std::string>();
   return {};
 }
 }  // namespace
 
-std::filesystem::path Resources::Root() {
-  std::filesystem::path base =
-      World::current() ? World::current()->assetDir() : std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR);
-  return base / "Resources";
-}
+std::filesystem::path Resources::Root() { return AssetRoot() / "Resources"; }
 
 void Resources::ClearCache() { Cache().clear(); }
 

@@ -153,6 +153,7 @@ class Builder {
                            const std::set<std::string>& ignore) {
     Json node = j;
     ctx_.objectPath = path;
+    ctx_.file = label_;
     ctx_.readScope = scope;
     try {
       if (node.contains("enabled")) {

@@ -1,10 +1,8 @@
 #include "engine/serialize/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/serialize/asset_file.h"
 #include "engine/serialize/dump.h"
 #include "engine/serialize/scene_builder.h"
 #include "engine/serialize/template.h"
@@ -42,16 +40,18 @@ bool SceneLoader::CanOpen(int buildIndex) const {
 
 bool SceneLoader::LoadSceneList(std::string* error) {
   auto file = world_.assetDir() / "build.json";
-  std::ifstream in(file);
+  std::string text, why;
+  bool read = ReadAssetFile(world_.assetDir(), file, text, why);
   auto fail = [&](const std::string& message) {
     std::string m = "build.json: " + message;
     Log::Error(m);
     if (error) *error = m;
     return false;
   };
-  if (!in) return fail("cannot read " + file.string());
-  Json doc = Json::parse(in, nullptr, false);
-  if (doc.is_discarded()) return fail("not valid JSON");
+  if (!read) return fail("cannot read " + file.string() + ": " + why);
+  JsonRead parsed = ParseJson(text);
+  if (!parsed.ok()) return fail("not valid JSON (" + parsed.error + ")");
+  Json doc = std::move(parsed.value);
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
     return fail("field \"scenes\": expected a list of scene paths");
   std::vector<std::string> paths;
@@ -131,23 +131,33 @@ void SceneLoader::Run(Phase, float) {
     }
 }
 
+bool SceneLoader::RefusedNow(const std::string& label, std::string* error) {
+  const char* running = world_.runningGameCode();
+  if (!running) return false;
+  std::string m = Str("OpenSceneNow(", label, "): refused during ", running,
+                      "; LoadScene opens a scene at the end of the frame");
+  Log::Error(m);
+  if (error) *error = m;
+  return true;
+}
+
 bool SceneLoader::OpenSceneNow(const std::filesystem::path& file, int buildIndex, std::string* error) {
   std::string label = file.lexically_relative(world_.assetDir()).string();
   if (label.empty() || label.rfind("..", 0) == 0) label = file.string();
-  std::ifstream in(file);
-  if (!in) {
-    std::string m = label + ": cannot read the scene file";
+  if (RefusedNow(label, error)) return false;
+  std::string text, why;
+  if (!ReadAssetFile(world_.assetDir(), file, text, why)) {
+    std::string m = label + ": cannot read the scene file: " + why;
     Log::Error(m);
     if (error) *error = m;
     if (buildIndex >= 0 && buildIndex < sceneCount()) unopenable_[buildIndex] = true;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return BuildAndOpenScene(text.str(), label, buildIndex, error);
+  return BuildAndOpenScene(text, label, buildIndex, error);
 }
 
 bool SceneLoader::OpenSceneFromString(const std::string& json, const std::string& label, std::string* error) {
+  if (RefusedNow(label, error)) return false;
   return BuildAndOpenScene(json, label, -1, error);
 }
 
@@ -168,7 +178,10 @@ bool SceneLoader::BuildAndOpenScene(const std::string& text, const std::string& 
     return false;
   }
   std::string name = tree.sceneName.empty() ? std::filesystem::path(label).stem().string() : tree.sceneName;
-  world_.ReplaceActiveScene(std::move(tree), std::move(name), label, buildIndex);
+  if (!world_.ReplaceActiveScene(std::move(tree), std::move(name), label, buildIndex)) {
+    if (error) *error = label + ": the open scene cannot be replaced now";
+    return false;
+  }
   return true;
 }
 

@@ -56,7 +56,8 @@ class SceneLoader final : public System {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   // Loads a scene file now, outside the frame loop (tests, --scene, the first scene). Returns
   // false and leaves the open scene when the file is broken; `error` receives the message.
-  // Not from a contact hook or a behaviour's step: use LoadScene there.
+  // Refused (false, an error line naming what ran) while game code runs, as from a contact hook
+  // or a behaviour's step: LoadScene opens the scene at the end of the frame instead.
   bool OpenSceneNow(const std::filesystem::path& file, int buildIndex, std::string* error = nullptr);
   bool OpenSceneFromString(const std::string& json, const std::string& label, std::string* error = nullptr);
 
@@ -72,6 +73,7 @@ class SceneLoader final : public System {
     std::shared_ptr<AsyncOperation> async;
     long long requestedFrame;
   };
+  bool RefusedNow(const std::string& label, std::string* error);
   bool BuildAndOpenScene(const std::string& text, const std::string& label, int buildIndex,
                          std::string* error);
 

@@ -18,7 +18,7 @@ struct StandInAssetCodec {
     std::string error;
     v.asset = Assets::Load<T>(v.path, &error);
     if (!v.asset) {
-      Log::Error(Str("missing ", T::kAssetKind, " \"", v.path, "\" wanted by ",
+      Log::Error(Str(ctx.InFile(), "missing ", T::kAssetKind, " \"", v.path, "\" wanted by ",
                      ctx.objectPath.empty() ? std::string("?") : ctx.objectPath, " (", field, "): ", error));
       v.asset = T::StandIn();
     }

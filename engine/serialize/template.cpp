@@ -1,17 +1,17 @@
 #include "engine/serialize/template.h"
 
-#include <fstream>
+#include "engine/serialize/asset_file.h"
 
 namespace ampere {
 
 std::shared_ptr<Template> Template::LoadAsset(const std::filesystem::path& file, const std::string& path,
                                               std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = path + ": cannot read the template file";
+  std::string text, why;
+  if (!ReadAssetFile(file, text, why)) {
+    error = path + ": cannot read the template file: " + why;
     return nullptr;
   }
-  JsonRead read = ParseJson(in);
+  JsonRead read = ParseJson(text);
   if (!read.ok()) {
     error = path + ": not valid JSON (" + read.error + ")";
     return nullptr;

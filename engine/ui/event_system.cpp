@@ -103,7 +103,12 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screen) const {
     auto* g = dynamic_cast<Graphic*>(it->component);
     if (!g || !g->raycastTarget || !it->blocksRaycasts) continue;
     if (it->clipped && !it->clip.Contains(screen)) continue;
-    if (g->ContainsScreenPoint(screen)) hits.push_back(g);
+    Vec2 minSize{0, 0};
+    if (it->canvas && g->object().GetComponent<Selectable>()) {
+      float side = kMinTouchTarget * it->canvas->rootCanvas()->scaleFactor();
+      minSize = {side, side};
+    }
+    if (g->ContainsScreenPoint(screen, minSize)) hits.push_back(g);
   }
   return hits;
 }

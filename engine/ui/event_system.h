@@ -40,12 +40,14 @@ class EventSystem : public System {
   static EventSystem* current();
 
   Object* currentSelectedGameObject() const { return selected_.get(); }
-  void SetSelectedGameObject(Object* object) { selected_ = object; }
   // The pointer is over an interface element that catches presses.
   bool IsPointerOverGameObject() const;
   // The pointer is on a control (a button, a switch, a shop item) or on a screen-wide layer
   // such as an open popup's shade: a press there is the interface's, not the level's.
   bool IsPointerOverControl() const;
+  // A control's touch area is at least this many canvas units square, however small it is
+  // drawn: 48 dp on a phone 412 dp across, where the 1080-unit-wide canvas spans the screen.
+  static constexpr float kMinTouchTarget = 126;
   // Elements catching presses at a screen point, top-most first.
   std::vector<Graphic*> RaycastAll(Vec2 screen) const;
   Graphic* Raycast(Vec2 screen) const;

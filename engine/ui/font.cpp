@@ -5,9 +5,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/serialize/asset_file.h"
 
 namespace ampere {
 
@@ -76,12 +76,12 @@ const Glyph* Font::Find(uint32_t codepoint) const {
 }
 
 std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open font file " + file.string();
+  std::string bytes, why;
+  if (!ReadAssetFile(file, bytes, why)) {
+    error = "cannot open font file " + file.string() + ": " + why;
     return nullptr;
   }
-  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> ttf(bytes.begin(), bytes.end());
   stbtt_fontinfo info;
   if (std::string why; !SoundTables(ttf, why)) {
     error = "not a usable TrueType font: " + file.string() + ": " + why;

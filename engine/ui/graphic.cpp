@@ -18,8 +18,8 @@ void Graphic::GetWorldCorners(Vec3 corners[4]) const {
   for (int i = 0; i < 4; ++i) corners[i] = Vec3(m * Vec4(pts[i], 0, 1));
 }
 
-bool Graphic::ContainsScreenPoint(Vec2 screen) const {
-  if (auto* rt = rectTransform()) return rt->ContainsScreenPoint(screen);
+bool Graphic::ContainsScreenPoint(Vec2 screen, Vec2 minSize) const {
+  if (auto* rt = rectTransform()) return rt->ContainsScreenPoint(screen, minSize);
   Vec2 local(glm::inverse(transform().localToWorld()) * Vec4(screen, 0, 1));
   return Rect{-50, -50, 100, 100}.Contains(local);
 }

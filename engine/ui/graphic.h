@@ -18,7 +18,7 @@ class Graphic : public Component {
   RectTransform* rectTransform() const;
   void GetWorldCorners(Vec3 corners[4]) const;
   // The element holds this screen point (through its rotation and scale).
-  bool ContainsScreenPoint(Vec2 screen) const;
+  bool ContainsScreenPoint(Vec2 screen, Vec2 minSize = {0, 0}) const;
   void Visit(Fields& f) override;
 };
 

@@ -106,11 +106,21 @@ Rect RectTransform::worldRect() {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-bool RectTransform::ContainsScreenPoint(Vec2 screen) {
+bool RectTransform::ContainsScreenPoint(Vec2 screen, Vec2 minSize) {
   Sync();
-  Mat4 inv = glm::inverse(transform().localToWorld());
-  Vec2 local(inv * Vec4(screen, 0, 1));
-  return rect().Contains(local);
+  const Mat4& toWorld = transform().localToWorld();
+  Vec2 local(glm::inverse(toWorld) * Vec4(screen, 0, 1));
+  Rect r = rect();
+  // Screen pixels per local unit along each axis, to widen in screen terms.
+  Vec2 perUnit(glm::length(Vec3(toWorld[0])), glm::length(Vec3(toWorld[1])));
+  for (int axis = 0; axis < 2; ++axis) {
+    if (perUnit[axis] <= 0) continue;
+    float want = minSize[axis] / perUnit[axis], have = axis == 0 ? r.width : r.height;
+    if (want <= have) continue;
+    (axis == 0 ? r.x : r.y) -= (want - have) / 2;
+    (axis == 0 ? r.width : r.height) = want;
+  }
+  return r.Contains(local);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {

@@ -27,7 +27,9 @@ class RectTransform : public Component {
   void GetWorldCorners(Vec3 corners[4]);
   Rect worldRect();  // bounds of the world corners
   Rect screenRect() { return worldRect(); }
-  bool ContainsScreenPoint(Vec2 screen);
+  // The element holds this screen point; `minSize` (screen pixels) widens a smaller rectangle
+  // about its middle, as a control's touch area is.
+  bool ContainsScreenPoint(Vec2 screen, Vec2 minSize = {0, 0});
   void SetSizeWithCurrentAnchors(RectAxis axis, float size);
   Canvas* canvas() const;
   // The parent's rectangle size (the canvas's for a top element), in the parent's units.

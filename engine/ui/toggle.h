@@ -1,8 +1,9 @@
 #pragma once
 // An on/off switch's look: an "on" face and an "off" face, one of them shown. Its state is the
 // off face's: a switch whose off face something else has shown (a stored choice applied at
-// start) reads as off. "Switch" flips the faces and calls the bindings of the new state; a
-// button's click is what usually calls it.
+// start) reads as off, and once the switch shows it hides the on face, so only one face is ever
+// seen. "Switch" flips the faces and calls the bindings of the new state; a button's click is
+// what usually calls it.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -24,6 +25,9 @@ class Toggle : public Component {
 
   static void Describe(TypeBuilder<Toggle>& t) { t.Op("Switch", &Toggle::Switch); }
   void Visit(Fields& f) override;
+
+ protected:
+  void OnLive() override { SetLook(isOn()); }
 };
 
 }  // namespace ampere

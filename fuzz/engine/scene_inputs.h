@@ -2,8 +2,11 @@
 // What the scene and template fuzzers do with one input, shared with the debug build's replay of
 // the saved inputs (tests/core): a scene file, or a template placed in a scene, opened headless
 // with the shipped assets and played for a few frames, or refused with an error that says why.
+// AMPERE_FUZZ_ASSETS names another asset folder: scripts/fuzz gives a copy of the shipped one
+// with a folder, a pipe and symlinks leading out of it where content may name a file.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "engine/app/application.h"
@@ -19,7 +22,8 @@ inline void OpenAndPlay(const std::string& sceneText, const std::string& label) 
   Log::SetQuiet(true);
   Application::SetHeadless(true);
   {
-    World world;
+    const char* assets = std::getenv("AMPERE_FUZZ_ASSETS");
+    World world({.assetDir = assets ? std::filesystem::path(assets) : std::filesystem::path()});
     std::string error;
     if (SceneLoader::Of(world).OpenSceneFromString(sceneText, label, &error)) {
       for (int i = 0; i < 3; ++i) world.Step(1.0 / 60);

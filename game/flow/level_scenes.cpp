@@ -5,10 +5,13 @@
 namespace ampere::game {
 
 int FirstLevelScene() { return 1; }
-int LastLevelScene() { return SceneManager::sceneCountInBuildSettings() - 2; }
+int LastLevelScene() {
+  int last = SceneManager::sceneCountInBuildSettings() - 1;
+  return last == SceneManager::BuildIndexOf(kMenuScene) ? last - 1 : last;
+}
 bool IsLevelScene(int buildIndex) {
   return buildIndex >= FirstLevelScene() && buildIndex <= LastLevelScene() &&
-         SceneManager::CanOpenScene(buildIndex);
+         buildIndex != SceneManager::BuildIndexOf(kMenuScene) && SceneManager::CanOpenScene(buildIndex);
 }
 int RandomLevelScene() {
   if (LastLevelScene() < FirstLevelScene()) return FirstLevelScene();

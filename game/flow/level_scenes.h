@@ -1,8 +1,11 @@
 #pragma once
-// Which build indices are level scenes: the boot scene is 0 and the last scene is not a level
-// (the menu sits there), so levels are 1 … sceneCount − 2. A listed level whose file is missing
-// or failed to open is not one: the flow steers around it.
+// Which build indices are level scenes. The scene list opens with the boot scene (index 0) and
+// ends with the menu (kMenuScene); every scene between them is a level, in play order. The menu
+// is found by its name, not by its place, so a level listed after it is still a level. A listed
+// level whose file is missing or failed to open is not one: the flow steers around it.
 namespace ampere::game {
+
+inline constexpr const char* kMenuScene = "MainMenu";
 
 int FirstLevelScene();
 int LastLevelScene();  // below FirstLevelScene when the list holds no level

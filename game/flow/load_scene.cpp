@@ -1,11 +1,12 @@
 #include "game/flow/load_scene.h"
 
+#include "game/flow/level_scenes.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
 
 void LoadScene::Awake() {
-  menu_ = SceneManager::BuildIndexOf("MainMenu");
+  menu_ = SceneManager::BuildIndexOf(kMenuScene);
   if (SceneManager::CanOpenScene(menu_)) {
     SceneManager::LoadScene(menu_);
     return;

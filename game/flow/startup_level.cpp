@@ -1,14 +1,16 @@
 #include "game/flow/startup_level.h"
 
+#include "game/flow/level_position.h"
 #include "game/flow/level_scenes.h"
 
 namespace ampere::game {
 
 int StartupLevel::Pick() {
-  int level = Prefs::GetInt("level", 1);
-  // Past the regular levels (or pointing at the menu itself): a random level scene. The boot
-  // scene and the menu are never picked, so start-up cannot come back here.
-  if (level > LastLevelScene()) return RandomLevelScene();
+  LevelPosition at = LevelPosition::Stored();
+  // In the random phase: a random level scene. The boot scene and the menu are never picked, so
+  // start-up cannot come back here.
+  if (at.randomPhase()) return RandomLevelScene();
+  int level = at.buildIndex;
   if (level < FirstLevelScene()) level = FirstLevelScene();
   if (IsLevelScene(level)) return level;
   int next = NextLevelScene(level);

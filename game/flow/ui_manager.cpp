@@ -1,13 +1,16 @@
 #include "game/flow/ui_manager.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "game/flow/coin_burst.h"
+#include "game/flow/coin_sum.h"
+#include "game/flow/level_position.h"
 #include "game/flow/level_scenes.h"
 #include "game/flow/levelprogress.h"
 #include "game/flow/plugin_script.h"
 #include "game/flow/random_level_generator.h"
+#include "game/flow/shown_coins.h"
+#include "game/flow/unfinished_chest.h"
 #include "game/publisher/admanager.h"
 #include "game/publisher/rv_impression.h"
 #include "game/publisher/zelk_manager.h"
@@ -23,16 +26,17 @@ Ref<UIManager> UIManager::instance;
 namespace {
 constexpr int kWinCoins = 500;
 constexpr int kMaxKeys = 3;
-// Far below INT_MAX, so the level number can always grow by one.
-constexpr int kMaxLevelNumber = 1'000'000'000;
-
-// Coin sums stop at the int range instead of wrapping round.
-int AddClamped(int a, long long b) {
-  return static_cast<int>(std::clamp<long long>(a + b, INT_MIN, INT_MAX));
-}
 
 void SetActive(const Ref<Object>& o, bool active) {
   if (o) o->SetActive(active);
+}
+
+// Calls `operation` on the first behaviour under `root` (inactive ones too) that has it.
+bool CallUnder(const Ref<Object>& root, std::string_view operation) {
+  if (!root) return false;
+  for (Behaviour* b : root->GetComponentsInChildren<Behaviour>(true))
+    if (b->type().FindOperation(operation)) return b->CallOperation(operation);
+  return false;
 }
 
 // The filled-key image of key slot `index`, or null when the row has no such slot.
@@ -110,12 +114,14 @@ void UIManager::Start() {
   AssignWinWords();
   if (LevelNumber == 4 && ZelkManager::Instance) ZelkManager::Instance->ShowRateUsPopup();
   LoadKeys();
+  PayUnfinishedChest(*this);
   Screen::SetSleepTimeout(Screen::NeverSleep);
   if (shieldIcon && shieldIcon->activeInHierarchy() && RvImpression::Instance)
     RvImpression::Instance->ShieldReward();
 }
 
 void UIManager::Update() {
+  FlushShownCoins();
   Input& input = Input::Current();
   if (input.GetMouseButtonDown(0) && help && help->activeSelf() && help->activeInHierarchy() && startgame)
     help->SetActive(false);
@@ -129,27 +135,34 @@ void UIManager::Update() {
 
 void UIManager::ShowCoins() {
   if (CoinText) CoinText->text = std::to_string(totalCoins);
+  ShowCoinTotal(totalCoins);
 }
 
 void UIManager::LoadCoins() {
   totalCoins = Prefs::GetInt("coins", 0);
+  if (totalCoins < 0) {
+    // No payment makes coins negative: a stored debt is a damaged or edited store.
+    Log::Warning(Str("store: \"coins\" = ", totalCoins, " is negative; starting from 0"));
+    totalCoins = 0;
+    Prefs::SetInt("coins", 0);
+  }
   ShowCoins();
 }
 
 void UIManager::SaveCoins(int minusCoin) {
-  totalCoins = AddClamped(totalCoins, -static_cast<long long>(minusCoin));
+  totalCoins = CoinSum(totalCoins, -static_cast<long long>(minusCoin));
   Prefs::SetInt("coins", totalCoins);
   ShowCoins();
 }
 
 void UIManager::AddCoins(int addValue) {
-  totalCoins = AddClamped(totalCoins, addValue);
+  totalCoins = CoinSum(totalCoins, addValue);
   Prefs::SetInt("coins", totalCoins);
   ShowCoins();
 }
 
 void UIManager::RewardCoin() {
-  totalCoins = AddClamped(totalCoins, kWinCoins);
+  totalCoins = CoinSum(totalCoins, kWinCoins);
   SaveCoins(0);
 }
 
@@ -190,11 +203,14 @@ void UIManager::fail(float delay) {
   if (TakeOutcome(false)) Invoke("FailMethod", delay);
 }
 
+// Everything the win earns is stored in this frame's commit, so a kill keeps all of it or none:
+// the keys (held by the chest while it is open), the coins, the level and the meter's step.
 void UIManager::WinMethod() {
   if (isFail) return;  // the first outcome stands
   Prefs::SetInt("Keys", collectedKeysCount);
   if (collectedKeysCount == kMaxKeys) {
     ClearKeys();
+    CallUnder(chestPanle, "HoldKeys");
     SetActive(chestPanle, true);
   } else {
     SetActive(levelCompletePanel, true);
@@ -202,7 +218,8 @@ void UIManager::WinMethod() {
   }
   SetActive(keyContainer, false);
   SetActive(levelShowPanel, false);
-  totalCoins = AddClamped(totalCoins, kWinCoins);
+  CallUnder(levelCompletePanel, "RecordWin");
+  totalCoins = CoinSum(totalCoins, kWinCoins);
   SaveCoins(0);
   if (pluginScript::Instance) WinEvent();
 }
@@ -359,24 +376,17 @@ void UIManager::SetEventValue(int no) { Prefs::SetInt("missiontype", no); }
 
 void UIManager::GetPrefs() {
   randomLevelNo = Prefs::GetInt("randomLevel", 1);
-  // A stored number out of range (edited or damaged store) starts over at a valid one.
-  LevelNumber = std::clamp(Prefs::GetInt("levelnumber", 1), 1, kMaxLevelNumber);
+  LevelNumber = LevelPosition::Stored().levelNumber;
 }
 
 void UIManager::SaveLevel() {
-  int level = Prefs::GetInt("level", 1);
-  int lastIndex = SceneManager::sceneCountInBuildSettings() - 1;
-  int next;
-  if (level < lastIndex) {
-    next = SceneManager::activeSceneBuildIndex() + Step();
-  } else {
+  LevelPosition at{LevelNumber, LevelPosition::Stored().buildIndex};
+  if (at.randomPhase()) {
     l = rlGenerator ? rlGenerator->RandomLevel(randomLevelNo) : -1;
     RandomLevel();
-    next = LevelNumber + 1;
   }
-  Prefs::SetInt("level", next);
+  at.Completed(SceneManager::activeSceneBuildIndex(), Step()).Store();
   if (lP) lP->OnNextButton();
-  Prefs::SetInt("levelnumber", LevelNumber + 1);
   SetEventValue(0);
 }
 
@@ -386,9 +396,7 @@ void UIManager::RandomLevel() {
 }
 
 void UIManager::OnNextbuttonPress() {
-  int level = Prefs::GetInt("level", 1);
-  int lastIndex = SceneManager::sceneCountInBuildSettings() - 1;
-  int target = level >= lastIndex ? l : SceneManager::activeSceneBuildIndex() + Step();
+  int target = LevelPosition::Stored().randomPhase() ? l : SceneManager::activeSceneBuildIndex() + Step();
   if (!IsLevelScene(target)) {
     // Past the list, a random list's bad entry or an unset `l`: go on with a level all the same.
     int pick = RandomLevelScene();

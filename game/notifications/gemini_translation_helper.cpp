@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "game/notifications/api_key_mask.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 
@@ -19,11 +20,9 @@ bool Blank(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-// Answers and errors can quote what was sent; keep the key, however short, out of every line.
-std::string Scrub(std::string text, const std::string& apiKey) {
-  if (!apiKey.empty()) ReplaceAll(text, apiKey, "***");
-  return text;
-}
+// Answers and errors can quote what was sent; keep the key, however short and however changed
+// in case or split by invisible characters, out of every line.
+std::string Scrub(const std::string& text, const std::string& apiKey) { return MaskApiKey(text, apiKey); }
 
 // A key travels in a header: a control character would cut it short (NUL, so the scrub would
 // miss the part sent) or add headers of its own (a line break).

@@ -47,7 +47,6 @@ void ChargerPin::Describe(TypeBuilder<ChargerPin>& t) {
 
 void ChargerPin::Start() {
   cS = chargeShopManager::Instance.get();
-  if (wireMesh) wireMat = &wireMesh->material();
   // The charger shop's choice: a star skin, or -1 while a hot skin is worn. A level without the
   // shop reads the store the shop would have read.
   int hot = cS ? cS->hotChargeUnlocked : Prefs::GetInt("hotchargeunlocked", 0);
@@ -88,8 +87,12 @@ void ChargerPin::SetStarCharger(int index) {
   else
     Log::Warning(Str("charger ", object().Path(), ": no plug model ", index));
 }
-void ChargerPin::SetStarWireMat(int index) { CopyInto(wireMat, wireStarMats, index); }
-void ChargerPin::SetHotWireMat(int index) { CopyInto(wireMat, wireHotMats, index); }
+void ChargerPin::SetStarWireMat(int index) {
+  if (wireMesh) CopyInto(&wireMesh->material(), wireStarMats, index);
+}
+void ChargerPin::SetHotWireMat(int index) {
+  if (wireMesh) CopyInto(&wireMesh->material(), wireHotMats, index);
+}
 
 void ChargerPin::OnTriggerEnter(Collider& other) {
   Object& o = other.object();

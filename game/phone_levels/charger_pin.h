@@ -32,7 +32,6 @@ class ChargerPin : public Behaviour {
   std::vector<AssetRef<Material>> wireHotMats;
   std::vector<AssetRef<Material>> wireStarMats;
   Ref<MeshRenderer> wireMesh;
-  Material* wireMat = nullptr;
   Ref<chargeShopManager> cS;
   bool CutRopeLevel = false;
   Ref<RopeManager> rM;

@@ -1,7 +1,7 @@
 #include "game/phone_levels/flip_controlls.h"
 
-#include "game/flow/ui_manager.h"
 #include "game/common/feedback.h"
+#include "game/flow/ui_manager.h"
 #include "game/phone_levels/player.h"
 #include "game/phone_levels/required_refs.h"
 #include "platform/tween.h"

@@ -9,10 +9,6 @@ void RacastReflect::Visit(Fields& f) {
   f("chargerPin", chargerPin)("stageCollider", stageCollider)("pathCorrectColor", pathCorrectColor);
 }
 
-void RacastReflect::Start() {
-  if (line) lineMat = &line->material();
-}
-
 void RacastReflect::Update() {
   Input& input = Input::Current();
   if (input.GetMouseButtonDown(0) && !isReleased && line) line->SetEnabled(true);
@@ -59,7 +55,7 @@ std::optional<OutPoints1> RacastReflect::DrawPath(Vec3 first, Vec3 End) {
   // The phone travels the drawn line only: a charger that a cast past its last point finds is a
   // miss, or the phone would stop at that point (a shelf's edge) with neither a win nor a fail.
   isWayCorrect = onCharger && drawn;
-  if (lineMat) lineMat->color = isWayCorrect ? pathCorrectColor : Color::White();  // white: a miss
+  if (line) line->material().color = isWayCorrect ? pathCorrectColor : Color::White();  // white: a miss
   return outResult;
 }
 

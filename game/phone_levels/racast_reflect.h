@@ -23,12 +23,10 @@ class RacastReflect : public Behaviour {
   Ref<Collider> chargerPin;
   Ref<Collider> stageCollider;
   Color pathCorrectColor{0.2f, 0.9f, 0.35f, 1};
-  Material* lineMat = nullptr;
   OutPoints1 outResult;
   RaycastHit hit;
   int nextPoint = 0;
 
-  void Start() override;
   void Update() override;
   void Visit(Fields& f) override;
 

@@ -1,7 +1,7 @@
 #include "game/phone_levels/slide_phone_control.h"
 
-#include "game/flow/ui_manager.h"
 #include "game/common/feedback.h"
+#include "game/flow/ui_manager.h"
 #include "game/phone_levels/player.h"
 #include "game/phone_levels/required_refs.h"
 #include "game/phone_levels/slide_control.h"

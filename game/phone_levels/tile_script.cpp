@@ -5,14 +5,14 @@ namespace ampere::game {
 void TileScript::Visit(Fields& f) { f("wire", wire)("xOffset", xOffset)("speed", speed)("isX", isX); }
 
 void TileScript::Start() {
-  if (wire) mat = &wire->material();
-  if (mat && !isX) speed = mat->mainTextureScale.y * 10;
+  if (wire && !isX) speed = wire->material().mainTextureScale.y * 10;
 }
 
 void TileScript::Update() {
-  if (!mat) return;
+  Renderer* r = wire.get();
+  if (!r) return;
   xOffset += Time::deltaTime() * speed;
-  mat->mainTextureOffset = {0, xOffset};
+  r->material().mainTextureOffset = {0, xOffset};
 }
 
 AMPERE_COMPONENT(TileScript);

@@ -7,7 +7,6 @@ namespace ampere::game {
 class TileScript : public Behaviour {
  public:
   Ref<Renderer> wire;
-  Material* mat = nullptr;
   float xOffset = 0;
   float speed = 1;
   bool isX = false;

@@ -191,6 +191,14 @@ void RuvoInfoGameProgressionManager::SetSavableRuvoInfo(const Json& jsonData) {
     } else {
       std::vector<MissionEntry> missions;
       MissionEntryList::ReadEntries(list, "RuvoInfoGameProgressionManager::SetSavableRuvoInfo", missions);
+      // The store keeps the latest kMaxMissions, as TrackMissionStarted does.
+      std::stable_sort(missions.begin(), missions.end(),
+                       [](const MissionEntry& a, const MissionEntry& b) { return a.date < b.date; });
+      if (missions.size() > kMaxMissions) {
+        Log::Warning(Str("RuvoInfoGameProgressionManager::SetSavableRuvoInfo: ", missions.size(),
+                         " missions given; keeping the latest ", kMaxMissions));
+        missions.erase(missions.begin(), missions.end() - static_cast<long>(kMaxMissions));
+      }
       _missions = std::move(missions);
       SaveMissionsData();
     }

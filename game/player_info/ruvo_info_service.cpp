@@ -102,10 +102,13 @@ std::string RuvoInfoService::CheckSavableRuvoInfo(const Json& document) {
     if (p.contains("currentMissions")) {
       const Json& list = p["currentMissions"];
       if (!list.is_array()) return "gameProgressionData.currentMissions: expected an array";
+      // Mission ids and day numbers (yyMMdd) are never negative in the store.
+      int date = 0;
       for (size_t i = 0; i < list.size(); ++i)
-        if (!list[i].is_object() || !ReadInt(list[i], "missionId", v) || !ReadInt(list[i], "date", v))
+        if (!list[i].is_object() || !ReadInt(list[i], "missionId", v) || !ReadInt(list[i], "date", date) ||
+            v < 0 || date < 0)
           return Str("gameProgressionData.currentMissions[", i,
-                     "]: expected {\"missionId\": integer, \"date\": integer}");
+                     "]: expected {\"missionId\": integer of 0 or more, \"date\": integer of 0 or more}");
     }
   }
   return "";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/flow/coin_sum.h"
 #include "game/flow/ui_manager.h"
 #include "game/publisher/admanager.h"
 #include "game/publisher/rv_impression.h"
@@ -17,8 +18,7 @@ void BarMeter2x3x::Visit(Fields& f) {
       if (zones.size() < static_cast<size_t>(kZones))
         ThrowFieldError(field, Str("needs ", kZones, " zones (x5, x3, x2), has ", zones.size()));
       for (size_t i = 0; i < zones.size(); ++i)
-        if (!(zones[i].from < zones[i].to) || zones[i].multi < 1)
-          ThrowFieldError(Str(field, "[", i, "]"), "needs from < to and a multiplier of at least 1");
+        if (!(zones[i].from < zones[i].to)) ThrowFieldError(Str(field, "[", i, "]"), "needs from < to");
     });
   }
 }
@@ -49,13 +49,13 @@ int BarMeter2x3x::ZoneAt(float x, int current) const {
   return current;
 }
 
-void BarMeter2x3x::Update() {
+void BarMeter2x3x::LateUpdate() {
   if (arrow) multi = ZoneAt(arrow->transform().localPosition().x, multi);
   if (!stopAnim) _BarValue();
 }
 
 void BarMeter2x3x::_BarValue() {
-  totalEarningCoins = rewardedCoins * multi;
+  totalEarningCoins = CoinProduct(rewardedCoins, multi);
   if (video2xCoins) video2xCoins->text = "+ " + std::to_string(totalEarningCoins);
 }
 

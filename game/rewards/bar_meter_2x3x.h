@@ -10,10 +10,11 @@ namespace ampere::game {
 
 // A stretch of the bar: the needle's local x strictly between `from` and `to` selects `multi`.
 struct MultiplierZone {
+  static constexpr int kMaxMulti = 100;  // the bar's art shows one- and two-digit multipliers
   float from = 0;
   float to = 0;
   int multi = 1;
-  void Visit(Fields& f) { f("from", from)("to", to)("multi", multi); }
+  void Visit(Fields& f) { f("from", from)("to", to)("multi", multi, 1, kMaxMulti); }
 };
 
 class BarMeter2x3x : public Behaviour {
@@ -36,7 +37,9 @@ class BarMeter2x3x : public Behaviour {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
+  // After the animators have moved the needle this frame, so that the label and the drawn
+  // needle name the same zone (a press pays the label the player saw).
+  void LateUpdate() override;
   void Visit(Fields& f) override;
   static void Describe(TypeBuilder<BarMeter2x3x>& t);
 

@@ -4,7 +4,10 @@
 #include <charconv>
 
 #include "game/common/show.h"
+#include "game/flow/coin_sum.h"
+#include "game/flow/shown_coins.h"
 #include "game/flow/ui_manager.h"
+#include "game/flow/unfinished_chest.h"
 #include "game/publisher/admanager.h"
 #include "game/publisher/rv_impression.h"
 #include "game/rewards/charge_shop_manager.h"
@@ -39,6 +42,22 @@ int ParseAmount(const std::string& text) {
   int value = 0;
   auto [ptr, ec] = std::from_chars(begin, end, value);
   return ec == std::errc() && ptr == end ? value : 0;
+}
+
+// A case pays its amount in whole tens (one flying coin is ten).
+int Payable(int amount) { return std::max(0, amount) / 10 * 10; }
+
+// The `keys` smallest of `amounts`, summed.
+int SmallestSum(std::vector<int> amounts, int keys) {
+  std::sort(amounts.begin(), amounts.end());
+  long long sum = 0;
+  for (int i = 0; i < keys && i < static_cast<int>(amounts.size()); ++i) sum += Payable(amounts[i]);
+  return CoinSum(0, sum);
+}
+
+bool SkinOnOffer() {
+  chargeShopManager* shop = chargeShopManager::Instance.get();
+  return shop && !shop->chargeStarLockedItems.empty();
 }
 }  // namespace
 
@@ -82,15 +101,57 @@ void ChestController::Describe(TypeBuilder<ChestController>& t) {
   t.Op("OnCaseButtonPress", &ChestController::OnCaseButtonPress)
       .Op("CoinCollecting", &ChestController::CoinCollecting)
       .Op("OnExtracKeysVideoButtonPress", &ChestController::OnExtracKeysVideoButtonPress)
-      .Op("NoThanksButton", &ChestController::NoThanksButton);
+      .Op("NoThanksButton", &ChestController::NoThanksButton)
+      .Op("HoldKeys", &ChestController::HoldKeys);
+}
+
+void ChestController::HoldKeys() {
+  std::vector<int> amounts = money;
+  if (SkinOnOffer())
+    for (int& a : amounts)
+      if (a == kPrizeCoinCut) a = kPrizeCoinCutTo;
+  HoldChestKeys(kKeys, SmallestSum(amounts, kKeys));
+}
+
+void ChestController::StoreKeysLeft() {
+  int keys = std::max(0, kKeys - chestOpenCount);
+  std::vector<int> amounts;
+  for (auto& c : _case)
+    if (IsCoinCase(*c)) amounts.push_back(ParseAmount(CoinLabel(*c)->text));
+  HoldChestKeys(keys, SmallestSum(amounts, keys));
+}
+
+int ChestController::Credited() const {
+  return UIManager::instance ? UIManager::instance->totalCoins : Prefs::GetInt("coins", 0);
+}
+
+void ChestController::Credit(int coins) {
+  if (UIManager::instance)
+    UIManager::instance->AddCoins(coins);
+  else
+    Prefs::SetInt("coins", CoinSum(Prefs::GetInt("coins", 0), coins));
+  shownWon_ = CoinSum(shownWon_, coins);
+  ShowCoinTotal(CoinSum(coinsAtStart_, shownWon_));
+}
+
+void ChestController::CoinLanded(int coins) {
+  coinsTotal = std::min(CoinSum(coinsTotal, coins), Credited());
+  if (this->coins) this->coins->text = std::to_string(coinsTotal);
+}
+
+void ChestController::ShowCredited() {
+  coinsTotal = Credited();
+  if (coins) coins->text = std::to_string(coinsTotal);
 }
 
 void ChestController::Start() {
   allCases_ = _case;
   moneyTemp = money;
   ItemsRandom();
-  coinsTotal = UIManager::instance ? UIManager::instance->totalCoins : 0;
-  if (coins) coins->text = std::to_string(coinsTotal);
+  coinsAtStart_ = Credited();
+  shownWon_ = 0;
+  ShowCredited();
+  StoreKeysLeft();
 }
 
 void ChestController::DealCoins(Transform& chestCase, bool cutPrizeCoins) {
@@ -203,8 +264,13 @@ void ChestController::OpenCase(Transform& chestCase) {
   }
   Invoke("CoinCollecting", 0.5f);
   if (IsCoinCase(chestCase)) {
-    CoinParticle(chestCase.position(), ParseAmount(CoinLabel(chestCase)->text));
+    // Paid at the press, in the frame its amount shows: the flight that follows only shows it.
+    int amount = Payable(ParseAmount(CoinLabel(chestCase)->text));
+    Credit(amount);
+    StoreKeysLeft();
+    CoinParticle(chestCase.position(), amount);
   } else {
+    StoreKeysLeft();
     if (chargeShopManager::Instance) chargeShopManager::Instance->ChestUnlockItem();
     Show(SpecialItemObj.get(), true);
   }
@@ -212,17 +278,15 @@ void ChestController::OpenCase(Transform& chestCase) {
 
 void ChestController::CoinParticle(Vec3 pos, int coinsCount) {
   if (coinno < 0 || coinno >= static_cast<int>(coinParticle.size()) || !coinParticle[coinno]) {
-    // More coin cases opened than bursts authored: pay at once rather than lose the coins.
-    Log::Warning(
-        Str(object().Path(), ": no coin burst ", coinno, " left; paying ", coinsCount / 10 * 10, " at once"));
-    coinsTotal += coinsCount / 10 * 10;
-    if (UIManager::instance) UIManager::instance->AddCoins(coinsCount / 10 * 10);
-    if (coins) coins->text = std::to_string(coinsTotal);
+    // More coin cases opened than bursts authored: the coins are paid, only their flight is missing.
+    Log::Warning(Str(object().Path(), ": no coin burst ", coinno, " left for ", coinsCount, " coins"));
+    ShowCredited();
     ++coinno;
     return;
   }
   ParticleControlScript& burst = *coinParticle[coinno++];
-  burst.coinsCount = coinsCount / 10;
+  // One flying coin per ten, at most a burst's worth: a huge authored amount flies as a full burst.
+  burst.coinsCount = std::min(coinsCount / 10, ParticleControlScript::kMaxChestCoins);
   burst.PlayControlledParticles(pos, targetCoinsPosition.get(), false, false, false);
 }
 
@@ -247,9 +311,11 @@ void ChestController::ExtraKeysSuccess(bool isSuccess) {
   Show(nothanksButton.get(), false);
   Show(keysOverPanel.get(), false);
   ItemsRandom();
+  StoreKeysLeft();
 }
 
 void ChestController::NoThanksButton() {
+  FinishChest();
   Show(leaderboardPanel.get(), true);
   Show(winPanel.get(), true);
   object().SetActive(false);

@@ -1,7 +1,8 @@
 #pragma once
 // The chest of keys: nine closed cases, one of them holding a star charger skin while one is
 // left to earn, the others coins. Each opened case costs a key; coin cases send a burst of coins
-// to the screen's counter. With the keys spent, a video gives three more, or the player leaves
+// to the screen's counter (the coins are the player's at the press; the flight only shows them).
+// With the keys spent, a video gives three more, or the player leaves
 // for the win screen and the leaderboard.
 #include <vector>
 
@@ -55,12 +56,25 @@ class ChestController : public Behaviour {
   void OnExtracKeysVideoButtonPress();
   void ExtraKeysSuccess(bool isSuccess);
   void NoThanksButton();
+  // Called by the win that opens the chest, in its frame: the store holds the chest's keys
+  // until they are spent or the player leaves.
+  void HoldKeys();
+
+  // The counter: a landed coin shows `coins` more, never past what the player holds.
+  void CoinLanded(int coins);
+  void ShowCredited();
 
   // Opens `chestCase` as a press on it would (the press finds its case from the selection).
   void OpenCase(Transform& chestCase);
 
  private:
   std::vector<Ref<Transform>> allCases_;  // every case, opened or not
+  int coinsAtStart_ = 0;
+  int shownWon_ = 0;  // the amounts of the coin cases opened
+  int Credited() const;
+  void Credit(int coins);
+  // What the unused keys are worth, stored for the next start should the chest be left unfinished.
+  void StoreKeysLeft();
   void CheckLayout(const std::string& where) const;
   Transform* PressedCase() const;
   void DealCoins(Transform& chestCase, bool cutPrizeCoins);

@@ -15,10 +15,6 @@ constexpr float kArrival = 0.05f;
 constexpr int kNearMissPulses = 5;
 constexpr int kChestPulses = 10;
 
-void ShowCount(ChestController* chest, int value) {
-  if (chest && chest->coins) chest->coins->text = std::to_string(value);
-}
-
 float PlaneDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 }  // namespace
 
@@ -30,20 +26,12 @@ void ParticleControlScript::Visit(Fields& f) {
   f("ps", ps)("isNearMiss", isNearMiss)("chestController", chestController);
 }
 
-void ParticleControlScript::SettleChest() {
-  int owed = owedChestCoins_;
-  owedChestCoins_ = 0;
+void ParticleControlScript::ShowChestPaid() {
   addCount = 0;
-  if (owed <= 0) return;
-  if (UIManager::instance) {
-    UIManager::instance->AddCoins(owed);
-  } else {
-    // The level is closing: the store keeps the coins for the next one.
-    Prefs::SetInt("coins", Prefs::GetInt("coins", 0) + owed);
-  }
+  if (ChestController* chest = chestController.get()) chest->ShowCredited();
 }
 
-void ParticleControlScript::OnDisable() { SettleChest(); }
+void ParticleControlScript::OnDisable() { ShowChestPaid(); }
 
 void ParticleControlScript::PlayControlledParticles(Vec3 pos, Object* targetUI, bool isRewardVideo,
                                                     bool lvlComplete, bool isMoreCoins) {
@@ -51,8 +39,7 @@ void ParticleControlScript::PlayControlledParticles(Vec3 pos, Object* targetUI, 
   moreCoins = isMoreCoins;
   rewardVideoCoins = isRewardVideo;
   sliderLerped = false;
-  SettleChest();  // a burst played again before its last flight was credited
-  if (chestController) owedChestCoins_ = std::max(0, coinsCount) * kChestPay;
+  ShowChestPaid();  // a burst played again before its last flight ended
   transform().SetPosition(pos);
   StartRoutine(PlayCoinParticlesCoroutine(ps, targetUI));
 }
@@ -60,7 +47,7 @@ void ParticleControlScript::PlayControlledParticles(Vec3 pos, Object* targetUI, 
 Routine ParticleControlScript::PlayCoinParticlesCoroutine(Ref<ParticleSystem> system,
                                                           Ref<Object> targetUIElement) {
   if (!system) {
-    SettleChest();
+    ShowChestPaid();
     co_return;
   }
   int count = std::max(0, coinsCount);
@@ -78,23 +65,16 @@ Routine ParticleControlScript::PlayCoinParticlesCoroutine(Ref<ParticleSystem> sy
   std::vector<Particle> live;
   int alive = system ? system->GetParticles(live) : 0;
   if (alive == 0) {
-    // Nothing flew: a chest burst pays at once, a near-miss burst pays nothing.
-    if (ChestController* chest = chestController.get()) {
-      chest->coinsTotal += owedChestCoins_;
-      SettleChest();
-      ShowCount(chest, chest->coinsTotal);
-    }
+    // Nothing flew: the chest's counter shows its case at once; a near-miss burst pays nothing.
+    ShowChestPaid();
     co_return;
   }
   for (int i = 0; i < count; ++i) distances[i] = i < alive ? live[i].position : Vec3{0, 0, 0};
 
   while (true) {
     if (!system || !system->isPlaying()) {
-      // Coins still in the air when the steering ended are credited all the same.
-      if (owedChestCoins_ > 0) {
-        SettleChest();
-        if (UIManager::instance) ShowCount(chestController.get(), UIManager::instance->totalCoins);
-      }
+      // Coins still in the air when the steering ended were paid all the same.
+      ShowChestPaid();
       timer = 0;
       Log::Info("Finished");
       co_await NextFrame();
@@ -122,12 +102,9 @@ Routine ParticleControlScript::PlayCoinParticlesCoroutine(Ref<ParticleSystem> sy
           if (isNearMiss) {
             if (i <= kNearMissPulses) StartRoutine(VibrationDelay());
             if (UIManager::instance) UIManager::instance->AddCoins(kNearMissPay);
-          } else if (chestController && UIManager::instance) {
-            ShowCount(chestController.get(), UIManager::instance->totalCoins + addCount);
-            if (addCount == count) {
-              SettleChest();
-              ShowCount(chestController.get(), UIManager::instance->totalCoins);
-            }
+          } else if (ChestController* chest = chestController.get()) {
+            chest->CoinLanded(kChestPay);
+            if (addCount == count) ShowChestPaid();
             if (i <= kChestPulses) StartRoutine(VibrationDelay());
           }
         }
@@ -155,8 +132,6 @@ Routine ParticleControlScript::VibrationDelay() {
   co_await Wait(0.1);
   vibrate = false;
 }
-
-void ControlledParticles::OnTriggerEnter2D(Collider2D&) {}
 
 void ParticleControl::PlayControlParticles(Vec3, Object*) {}
 

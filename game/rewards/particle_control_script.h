@@ -1,7 +1,7 @@
 #pragma once
 // One burst of coin particles: fired at a point of the screen, then each coin steered in a
-// straight line to a coin counter, paying as it arrives (the near-miss reward) or all at once
-// when the last coin lands (a chest case).
+// straight line to a coin counter, paying as it arrives (the near-miss reward), or showing on
+// the chest's counter coins its case has paid already.
 #include <vector>
 
 #include "game/flow/coin_burst.h"
@@ -14,7 +14,8 @@ class ChestController;
 class ParticleControlScript : public Behaviour, public CoinBurst {
  public:
   static constexpr int kNearMissPay = 5;
-  static constexpr int kChestPay = 10;
+  static constexpr int kChestPay = 10;        // what one chest coin shows on the counter
+  static constexpr int kMaxChestCoins = 250;  // the most coins one chest burst flies
 
   Ref<Animator> levelCompleteAnimator;
   float particleSpeed = 3000;
@@ -42,21 +43,17 @@ class ParticleControlScript : public Behaviour, public CoinBurst {
   Routine PlayCoinParticlesCoroutine(Ref<ParticleSystem> system, Ref<Object> targetUIElement);
   Routine VibrationDelay();
 
-  // Chest coins of the current flight not yet credited.
-  int owedChestCoins() const { return owedChestCoins_; }
-
  private:
-  int owedChestCoins_ = 0;
-  // Credits what the flight still owes, once, whatever ended it: all coins landed, the steering
-  // ran out, no particle flew, or the screen closed under it.
-  void SettleChest();
+  // The chest's counter shows the whole payment, whatever ended the flight: all coins landed,
+  // the steering ran out, no particle flew, or the screen closed under it.
+  void ShowChestPaid();
 };
 
-// Authored beside the coin bursts on the reward screens; they take no part in the flight.
+// Authored beside the coin bursts on the reward screens; they take no part in the flight (the
+// engine has no 2D contacts, and the one this would hear of has no effect).
 class ControlledParticles : public Behaviour {
  public:
   Vec3 targetForParticles{0, 0, 0};
-  void OnTriggerEnter2D(Collider2D& other) override;
 };
 
 class ParticleControl : public Behaviour {

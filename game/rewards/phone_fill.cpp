@@ -40,7 +40,9 @@ void phoneFill::Visit(Fields& f) {
 }
 
 void phoneFill::Describe(TypeBuilder<phoneFill>& t) {
-  t.Op("ClaimItem", &phoneFill::ClaimItem).Op("Complete", &phoneFill::Complete);
+  t.Op("ClaimItem", &phoneFill::ClaimItem)
+      .Op("Complete", &phoneFill::Complete)
+      .Op("RecordWin", &phoneFill::RecordWin);
 }
 
 float phoneFill::StoredFill() {
@@ -52,10 +54,32 @@ float phoneFill::StoredFill() {
   return stored;
 }
 
+void phoneFill::RecordWin() {
+  if (recorded_) return;
+  recorded_ = true;
+  if (!ps) ps = phoneShopManager::Instance.get();
+  from_ = StoredFill();
+  nothingToEarn_ = NothingToEarn();
+  if (nothingToEarn_) {
+    to_ = from_;
+    Prefs::SetFloat("fillVal", kStep);
+    return;
+  }
+  ChooseTarget();
+  to_ = from_ + kStep;
+  if (to_ >= kFull) {
+    if (ps) ps->FillStarList(unlockedNo);
+    Prefs::SetInt("isphoneselected", 0);
+    Prefs::SetFloat("fillVal", 0);
+  } else {
+    Prefs::SetFloat("fillVal", to_);
+  }
+}
+
 void phoneFill::Start() {
   UI = UIManager::instance.get();
-  if (!ps) ps = phoneShopManager::Instance.get();
-  val = StoredFill();
+  RecordWin();
+  val = from_;
   AddValue();
   SelectPhone();
 }
@@ -73,24 +97,21 @@ bool phoneFill::IsLockedStar(int index) const {
   return std::find(locked.begin(), locked.end(), index) != locked.end();
 }
 
+// Shows the fill from before this win to after it; the store holds the result already.
 void phoneFill::AddValue() {
   if (phoneslider) phoneslider->SetValue(val);
-  val += kStep;
-  if (!NothingToEarn()) {
-    // Stored at once: a Next pressed before the fill ends must not lose this win's step.
-    Prefs::SetFloat("fillVal", val);
+  if (!nothingToEarn_) {
+    val = to_;
     if (phoneslider) tween::Value(*phoneslider, val, kTweenSeconds).OnComplete(*this, &phoneFill::Complete);
     if (phoneFiller) tween::FillAmount(*phoneFiller, val / kFull, kTweenSeconds);
     if (!phoneslider) Invoke("Complete", kTweenSeconds);  // nothing to tween: finish all the same
   } else {
     Show(MultiplierBar(), true);
     object().SetActive(false);
-    Prefs::SetFloat("fillVal", kStep);
   }
 }
 
-void phoneFill::SelectPhone() {
-  if (NothingToEarn()) return;
+void phoneFill::ChooseTarget() {
   isSelected = StoredInt("isphoneselected", 0);
   if (isSelected != 0) {
     unlockedNo = StoredInt("GotStarPhoneValue", 0);
@@ -107,6 +128,10 @@ void phoneFill::SelectPhone() {
     unlockedNo = ps->GetStarPhoneValue();
     Prefs::SetInt("GotStarPhoneValue", unlockedNo);
   }
+}
+
+void phoneFill::SelectPhone() {
+  if (nothingToEarn_) return;
   std::string where = object().Path();
   ShowPicture(BgPhoneSprite.get(), UnlockedIcons, unlockedNo, "UnlockedIcons", where);
   ShowPicture(unlockedPhoneSprite.get(), UnlockedIcons, unlockedNo, "UnlockedIcons", where);
@@ -126,13 +151,10 @@ void phoneFill::Complete() {
     Show(fillPanel.get(), false);
     Show(unlockPanel.get(), true);
     Show(MultiplierBar(), false);
-    if (phoneShopManager::Instance) phoneShopManager::Instance->FillStarList(unlockedNo);
-    Prefs::SetInt("isphoneselected", 0);
     if (RvImpression::Instance) RvImpression::Instance->PhoneCaseUnlockRv(unlockedNo);
   } else {
     Show(MultiplierBar(), true);
   }
-  Prefs::SetFloat("fillVal", val);
 }
 
 void phoneFill::ClaimItem() {

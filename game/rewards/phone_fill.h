@@ -43,6 +43,10 @@ class phoneFill : public Behaviour {
   void Visit(Fields& f) override;
   static void Describe(TypeBuilder<phoneFill>& t);
 
+  // Stores this win's step (and, when it fills the meter, the phone it earns) in the win's own
+  // frame; the meter shows it when its screen opens. Once per win; Start records it if the win
+  // did not.
+  void RecordWin();
   void AddValue();
   void SelectPhone();
   void Complete();
@@ -54,6 +58,10 @@ class phoneFill : public Behaviour {
   static float StoredFill();
 
  private:
+  float from_ = 0, to_ = 0;
+  bool recorded_ = false;
+  bool nothingToEarn_ = false;
+  void ChooseTarget();
   bool NothingToEarn() const;
   bool IsLockedStar(int index) const;
 };

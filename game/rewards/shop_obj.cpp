@@ -35,27 +35,25 @@ void shopObj::SetMaterial(int skin) {
   skins::DressPhone(phoneSkin.get(), phoneTextures, starParent.get(), skin, star, object().Path());
 }
 
-void shopObj::TakeWire() { wiremat = wire ? &wire->material() : nullptr; }
+Material* shopObj::WireMaterial() { return wire ? &wire->material() : nullptr; }
 
 void shopObj::SetCharger() {
   chargeShopManager* shop = chargeShopManager::Instance.get();
   if (!shop) return;
-  TakeWire();
   if (shop->starChargeUnlocked == -1) {
-    skins::CopyMaterial(wiremat, hotwireMat, shop->hotChargeUnlocked, object().Path());
+    skins::CopyMaterial(WireMaterial(), hotwireMat, shop->hotChargeUnlocked, object().Path());
     if (chargerParent && chargerParent->GetChild(0)) chargerParent->GetChild(0)->object().SetActive(true);
   } else {
     skins::HideChildren(chargerParent.get());
-    skins::CopyMaterial(wiremat, starwireMat, shop->starChargeUnlocked, object().Path());
+    skins::CopyMaterial(WireMaterial(), starwireMat, shop->starChargeUnlocked, object().Path());
     skins::ShowOnly(chargerParent.get(), shop->starChargeUnlocked + 1, object().Path());
   }
 }
 
 void shopObj::SetChargerShop(int index) {
   chargeShopManager* shop = chargeShopManager::Instance.get();
-  TakeWire();
   bool star = shop && shop->starChargeUnlocked != -1;
-  skins::CopyMaterial(wiremat, star ? starwireMat : hotwireMat, index, object().Path());
+  skins::CopyMaterial(WireMaterial(), star ? starwireMat : hotwireMat, index, object().Path());
   skins::ShowOnly(chargerParent.get(), star ? index + 1 : 0, object().Path());
 }
 

@@ -23,7 +23,6 @@ class shopObj : public Behaviour {
   Ref<MeshRenderer> wire;
   std::vector<AssetRef<Material>> hotwireMat;
   std::vector<AssetRef<Material>> starwireMat;
-  Material* wiremat = nullptr;  // the wire renderer's own instance
 
   void Start() override;
   void Visit(Fields& f) override;
@@ -36,7 +35,7 @@ class shopObj : public Behaviour {
   void DeactiveStar();
 
  private:
-  void TakeWire();
+  Material* WireMaterial();  // the wire renderer's own instance, for this call
 };
 
 }  // namespace ampere::game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/flow/coin_sum.h"
 #include "game/flow/ui_manager.h"
 #include "game/publisher/admanager.h"
 #include "game/rewards/shop_item.h"
@@ -61,8 +62,41 @@ void SkinShop::StartShop() {
   SetHotShopImages();
   AddHotList();
   AddStarList();
+  CheckStoredState();
   CheckButtons();
   CheckAttention();
+}
+
+void SkinShop::CheckStoredState() {
+  const Names& n = names();
+  // Every purchase unlocks one hot skin and raises the price once, in the same frame.
+  int bought = 0;
+  for (int k = 0; k < hotCount(); ++k)
+    if (HotItem(k) && StoredInt(HotItem(k)->key(), 0) != 0) ++bought;
+  bool ruleMade = false;
+  for (int k = 0; k <= hotCount() && !ruleMade; ++k) ruleMade = buyValue == kFirstPrice + kPriceRise * k;
+  if (!ruleMade) {
+    int price = kFirstPrice + kPriceRise * bought;
+    Log::Warning(Str(n.shop, ": stored \"", n.priceKey, "\" = ", buyValue, " is no price the shop asks; ",
+                     price, " for the ", bought, " hot skins bought"));
+    buyValue = price;
+    Prefs::SetInt(n.priceKey, buyValue);
+    ShowPrice();
+  }
+  HotShopItem* hot = HotItem(hotUnlocked);
+  if (hot && !hot->isUnlocked) {
+    Log::Warning(
+        Str(n.shop, ": stored \"", n.hotKey, "\" = ", hotUnlocked, " is a hot skin not owned; wearing 0"));
+    hotUnlocked = 0;
+    Prefs::SetInt(n.hotKey, 0);
+  }
+  StarShopItem* star = StarItem(starUnlocked);
+  if (starUnlocked >= 0 && (!star || !star->isUnlocked)) {
+    Log::Warning(Str(n.shop, ": stored \"", n.starKey, "\" = ", starUnlocked,
+                     " is a star skin not owned; wearing none"));
+    starUnlocked = -1;
+    Prefs::SetInt(n.starKey, -1);
+  }
 }
 
 void SkinShop::ShowPrice() {
@@ -152,7 +186,7 @@ void SkinShop::BuyItem() {
 }
 
 void SkinShop::AddValue() {
-  buyValue += kPriceRise;
+  buyValue = CoinSum(buyValue, kPriceRise);
   Prefs::SetInt(names().priceKey, buyValue);
   ShowPrice();
 }

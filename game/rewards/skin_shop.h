@@ -78,6 +78,9 @@ class SkinShop : public Behaviour {
 
  private:
   void ShowPrice();
+  // A stored price, or a worn skin, the shop's own rules cannot lead to is set right (once,
+  // with a warning), read from the skins the player owns.
+  void CheckStoredState();
 };
 
 // An int from the store; a value of another kind under the key is reported and read as the

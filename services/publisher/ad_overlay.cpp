@@ -12,10 +12,13 @@
 namespace ampere::services {
 
 void AdOverlay::Visit(Fields& f) {
-  f("title", title)("countdown", countdown)("closeButton", closeButton)("skipButton", skipButton)("seconds", seconds);
+  f("title", title)("countdown", countdown)("closeButton", closeButton)("skipButton", skipButton)("seconds",
+                                                                                                  seconds);
 }
 
-void AdOverlay::Describe(TypeBuilder<AdOverlay>& t) { t.Op("Close", &AdOverlay::Close).Op("Skip", &AdOverlay::Skip); }
+void AdOverlay::Describe(TypeBuilder<AdOverlay>& t) {
+  t.Op("Close", &AdOverlay::Close).Op("Skip", &AdOverlay::Skip);
+}
 
 void AdOverlay::Begin(const AdRequest& request, std::function<void(bool)> done) {
   kind_ = request.kind;
@@ -26,12 +29,23 @@ void AdOverlay::Begin(const AdRequest& request, std::function<void(bool)> done) 
   Update();
 }
 
+void AdOverlay::EndBy(float seconds, bool earned) {
+  ends_ = true;
+  endsEarned_ = earned;
+  remaining_ = seconds;
+}
+
 void AdOverlay::Update() {
   if (!done_) return;
   remaining_ = std::max(0.0f, remaining_ - Time::unscaledDeltaTime());
   bool over = remaining_ <= 0;
-  if (countdown) countdown->text = over ? (kind_ == AdRequest::Kind::Rewarded ? "Reward earned!" : "")
-                                        : std::to_string(static_cast<int>(std::ceil(remaining_)));
+  if (over && ends_) {
+    Finish(endsEarned_);
+    return;
+  }
+  if (countdown)
+    countdown->text = over ? (kind_ == AdRequest::Kind::Rewarded ? "Reward earned!" : "")
+                           : std::to_string(static_cast<int>(std::ceil(remaining_)));
   if (over && closeButton && !closeButton->activeSelf()) closeButton->SetActive(true);
 }
 
@@ -59,28 +73,49 @@ void AdOverlay::OnDestroy() {
   done(kind_ == AdRequest::Kind::Interstitial);
 }
 
-bool ShowAdOverlay(const AdRequest& request, std::function<void(bool)> done) {
+namespace {
+AdOverlay* OpenAdOverlay(const AdRequest& request) {
   World* world = World::current();
-  if (!world) return false;
+  if (!world) return nullptr;
   std::string error;
   auto tmpl = Assets::Load<Template>("prefabs/AdOverlay.json", &error);
   if (!tmpl) {
     Log::Error("publisher SDK: no advert overlay: " + error);
-    return false;
+    return nullptr;
   }
   Object* o = SceneLoader::Of(*world).Instantiate(*tmpl);
   auto* overlay = o ? o->GetComponent<AdOverlay>() : nullptr;
   if (!overlay) {
     if (o) Destroy(o);
     Log::Error("publisher SDK: prefabs/AdOverlay.json has no AdOverlay");
-    return false;
+    return nullptr;
   }
   // A scene change while the advert shows must not take the overlay with it.
   DontDestroyOnLoad(o);
-  Log::Info("publisher SDK: showing " + std::string(request.kind == AdRequest::Kind::Rewarded ? "a rewarded video" : "an interstitial") +
+  Log::Info("publisher SDK: showing " +
+            std::string(request.kind == AdRequest::Kind::Rewarded ? "a rewarded video" : "an interstitial") +
             " at \"" + request.location + "\"");
+  return overlay;
+}
+}  // namespace
+
+bool ShowAdOverlay(const AdRequest& request, std::function<void(bool)> done) {
+  AdOverlay* overlay = OpenAdOverlay(request);
+  if (!overlay) return false;
   overlay->Begin(request, std::move(done));
   return true;
+}
+
+AdPresenter HeadlessVideoPresenter(const OfflinePublisherSdk& sdk) {
+  return [&sdk](const AdRequest& request, std::function<void(bool)> done) {
+    if (request.kind != AdRequest::Kind::Rewarded) return false;
+    AdOverlay* overlay = OpenAdOverlay(request);
+    if (!overlay) return false;
+    const OfflineSdkConfig& c = sdk.config();
+    overlay->Begin(request, std::move(done));
+    overlay->EndBy(static_cast<float>(c.rewardedSeconds), c.rewardedWatched);
+    return true;
+  };
 }
 
 AMPERE_COMPONENT(AdOverlay);

@@ -23,8 +23,9 @@ bool StartOfflineSdk(World& world, const RunOptions& options) {
   sdk = std::make_unique<OfflinePublisherSdk>(
       LoadOfflineSdkConfig(world.assetDir() / "config" / "remote_config.json", options.sdkConfig));
   sdk->SetDataDir(world.dataDir());
-  // With a window, adverts are shown to the player; headless, the configuration resolves them.
-  if (!Application::isHeadless()) sdk->SetAdPresenter(ShowAdOverlay);
+  // With a window, adverts are shown to the player; headless, a rewarded video covers the game
+  // the same way for the configured time and the configuration resolves it.
+  sdk->SetAdPresenter(Application::isHeadless() ? HeadlessVideoPresenter(*sdk) : AdPresenter(ShowAdOverlay));
   platform::PublisherSdk::SetCurrent(sdk.get());
   BreadcrumbRing::SetCrashFile(world.dataDir() / "crash_breadcrumbs.txt");
   BreadcrumbRing::InstallCrashHandler();

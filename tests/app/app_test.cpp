@@ -175,7 +175,12 @@ TEST(Runner, HeadlessRunWritesTheReport) {
   EXPECT_TRUE(r["analytics"].is_array());
   EXPECT_TRUE(r["log"].is_array());
 
-  // The stored values are there for the next run.
+  // The stored values are there for the next run; strings that are not UTF-8 come out escaped.
+  {
+    PrefStore store(o.dataDir / "prefs.db");
+    store.SetString("name", "ok\xff\xc3(\xed\xa0\x80\xf4\x90\x80\x80");
+    store.SetString("caf\xe9", "caf\xc3\xa9");
+  }
   o.script.reset();
   o.seconds = 0.1;
   o.scene = "Next";
@@ -185,6 +190,8 @@ TEST(Runner, HeadlessRunWritesTheReport) {
   Json r2 = Json::parse(again);
   EXPECT_EQ(r2["scene"]["name"], "Next");
   EXPECT_EQ(r2["prefs"]["taps"], 1);
+  EXPECT_EQ(r2["prefs"]["name"], "ok\\xff\\xc3(\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80");
+  EXPECT_EQ(r2["prefs"]["caf\\xe9"], "caf\xc3\xa9");
   EXPECT_EQ(r2["objects"], Json::parse(R"([{"path": "Next", "active": true, "position": [0, 0, 0]}])"));
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/serialize/dump.h"
 #include "engine/serialize/scene_loader.h"
 #include "engine/serialize/template.h"
@@ -214,6 +218,60 @@ TEST(SceneLoading, SceneListByNameIndexAndAsync) {
   EXPECT_TRUE(op->isDone());
   EXPECT_EQ(SceneManager::activeSceneName(), "one");
   EXPECT_EQ(w.Find("Two"), nullptr);
+}
+
+// Opens fixture scene "two" now from the hook `from` names, and keeps what the call returned.
+class OpensNow : public Behaviour {
+ public:
+  static inline std::string from;
+  static inline std::optional<bool> opened;
+  void Awake() override { Try("Awake"); }
+  void Update() override { Try("Update"); }
+  void OnTriggerEnter(Collider&) override { Try("OnTriggerEnter"); }
+  void OnApplicationPause(bool) override { Try("OnApplicationPause"); }
+  void Try(const std::string& hook) {
+    if (hook != from || opened) return;
+    World& w = *World::current();
+    opened = SceneLoader::Of(w).OpenSceneNow(w.assetDir() / "scenes/two.json", 1);
+  }
+};
+AMPERE_COMPONENT(OpensNow);
+
+// Swapping the scene under running game code would free the behaviour that asked, mid-call: the
+// loader refuses, says what ran, and the scene it was asked for still opens the usual way.
+TEST(SceneLoading, OpeningASceneNowFromGameCodeIsRefused) {
+  struct Case {
+    const char* hook;
+    const char* during;
+  };
+  const Case cases[] = {
+      {"Awake", "a behaviour's Awake or OnEnable"},
+      {"Update", "a behaviour's step"},
+      {"OnTriggerEnter", "a contact hook"},
+      {"OnApplicationPause", "an application notice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hook);
+    TestWorld w({.assetDir = Fixtures()});
+    SceneLoader::Of(*w).SetSceneList({"scenes/one.json", "scenes/two.json"});
+    OpensNow::from = c.hook;
+    OpensNow::opened.reset();
+    ASSERT_TRUE(w.OpenScene(R"({"objects": [{"name": "Zone", "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]}, {"type": "OpensNow"}]},
+      {"name": "Ball", "components": [{"type": "SphereCollider", "radius": 0.5},
+        {"type": "Rigidbody", "useGravity": false}]}]})"));
+    w.StepFrames(3);
+    w->NotifyPause(true);
+    ASSERT_TRUE(OpensNow::opened.has_value()) << "the hook ran";
+    EXPECT_FALSE(*OpensNow::opened);
+    EXPECT_TRUE(w.Logged(std::string("OpenSceneNow(scenes/two.json): refused during ") + c.during));
+    EXPECT_NE(w.Find("Zone"), nullptr) << "the open scene stays";
+    EXPECT_EQ(w.Find("Two"), nullptr);
+    ASSERT_TRUE(SceneLoader::Of(*w).LoadScene(1));
+    w.StepFrames(1);
+    EXPECT_NE(w.Find("Two"), nullptr) << "the refused scene is not marked as broken";
+  }
+  OpensNow::from.clear();
 }
 
 }  // namespace

@@ -21,9 +21,22 @@ std::vector<std::string> ScriptedScenes() {
   return {scenes.begin(), scenes.end()};
 }
 
+// Every listed level and every scripted scene: a listed level without scripts is a case that
+// fails, not one that is never made.
+std::vector<std::string> LevelCases() {
+  std::set<std::string> scenes;
+  for (const std::string& s : ScriptedScenes()) scenes.insert(s);
+  try {
+    for (const std::string& s : scene_list::Levels()) scenes.insert(s);
+  } catch (const std::exception&) {
+    // An unreadable list: the scene list's own tests name the fault.
+  }
+  return {scenes.begin(), scenes.end()};
+}
+
 // Every shipped level has a winning and a losing script in assets/levels/, played on the level
 // opened directly as the ampere program does it. One case per level, so that CTest can run the
-// levels side by side (tests/game_flow/CMakeLists.txt registers each one from the scene list).
+// levels side by side (tests/game_flow/CMakeLists.txt registers one for every listed level).
 class LevelScriptTest : public FlowTest, public ::testing::WithParamInterface<std::string> {
  protected:
   void Play(const std::string& scene, bool win) {
@@ -86,7 +99,7 @@ TEST_P(LevelScriptTest, EndsAsItsNameSays) {
   platform::PublisherSdk::SetCurrent(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelScriptTest, ::testing::ValuesIn(ScriptedScenes()),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelScriptTest, ::testing::ValuesIn(LevelCases()),
                          [](const auto& info) { return info.param; });
 
 // CTest plays only the levels of the scene list; a script of any other scene would never run.

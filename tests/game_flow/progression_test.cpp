@@ -3,9 +3,12 @@
 #include <optional>
 
 #include "engine/input/input.h"
+#include "engine/serialize/scene_loader.h"
+#include "game/flow/level_scenes.h"
 #include "game/flow/levelprogress.h"
 #include "game/flow/main_menu.h"
 #include "tests/game_flow/flow_fixture.h"
+#include "tests/game_flow/scene_list.h"
 
 namespace ampere::game {
 namespace {
@@ -90,9 +93,11 @@ TEST_F(FlowTest, StepsAndPhasesOfACompletion) {
       {"shifted by two", 1, 1, 1, true, 2, 3, 1, 3},
       // The last level's authored l is 0: the boot scene, whose menu then draws a level scene.
       {"regular into the random phase", kLastLevel, 8, 5, false, 1, kMenu, 5, -1},
-      // A level number past the scene list keeps the game in the random phase.
-      {"random phase, list 12 wraps", kMenu, kMenu + 3, 12, false, 1, kMenu + 4, 1, 0},
-      {"random phase, list 3", 99, kMenu + 10, 3, false, 1, kMenu + 11, 4, 0},
+      // The random phase keeps "level" just past the last level, whatever the level number.
+      {"random phase, list 12 wraps", kMenu, kMenu + 3, 12, false, 1, kMenu, 1, 0},
+      {"random phase, list 3", 99, kMenu + 10, 3, false, 1, kMenu, 4, 0},
+      {"random phase, a level number below the level count", kMenu, 44, 3, false, 1, kMenu, 4, 0},
+      {"random phase, skipped levels", kMenu, kLastLevel - 3, 7, true, 2, kMenu, 8, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,6 +123,57 @@ TEST_F(FlowTest, StepsAndPhasesOfACompletion) {
     }
     EXPECT_TRUE(Scene() >= 1 && Scene() <= kLastLevel);
   }
+}
+
+// Saves as earlier versions wrote them: a completion in the random phase stored the level number
+// in "level", which then read as a build index (31 beside level number 53), or as the random
+// phase while it was past the list. Each opens the level it names, under its own level number,
+// and the next completion stores the random phase's place.
+TEST_F(FlowTest, EarlierSavesOpenTheLevelTheyName) {
+  struct Case {
+    const char* name;
+    int level, levelnumber;
+    int lo, hi;           // the level scene opened lies in [lo, hi]
+    bool randomAfterWin;  // false: "level" walks on by the opened scene's step
+  };
+  const Case cases[] = {
+      {"a build index beside a larger level number", 31, 53, 31, 31, false},
+      {"a level number in \"level\", past the list", kMenu + 4, kMenu + 3, 1, kLastLevel, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    MakeSdk(Config());
+    P().SetInt("level", c.level);
+    P().SetInt("levelnumber", c.levelnumber);
+    ASSERT_TRUE(Boot());
+    EXPECT_GE(Scene(), c.lo);
+    EXPECT_LE(Scene(), c.hi);
+    EXPECT_EQ(TextOf("Canvas/HUD/LevelShow/LevelText"), "LEVEL " + std::to_string(c.levelnumber));
+    Ui().WinMethod();
+    int opened = Scene();
+    EXPECT_EQ(P().GetInt("level"),
+              c.randomAfterWin ? kMenu : opened + scene_list::StepsOf(scene_list::Names()[opened]).Step());
+    EXPECT_EQ(P().GetInt("levelnumber"), c.levelnumber + 1);
+  }
+}
+
+// The menu is found by its name: a level listed after it is a level, and the menu is not one.
+TEST_F(FlowTest, ALevelListedAfterTheMenuIsPlayed) {
+  std::vector<std::string> list = SceneLoader::Of(*W()).sceneList();
+  list.push_back("scenes/Level2.json");
+  SceneLoader::Of(*W()).SetSceneList(list);
+  const int appended = static_cast<int>(list.size()) - 1;
+  P().SetInt("level", appended);
+  ASSERT_TRUE(Boot());
+  EXPECT_EQ(Scene(), appended);
+  EXPECT_EQ(LastLevelScene(), appended);
+  EXPECT_FALSE(IsLevelScene(kMenu));
+  Ui().WinMethod();
+  EXPECT_EQ(P().GetInt("level"), appended + 1) << "past the last level: the random phase";
+  Ui().OnNextbuttonPress();
+  ASSERT_TRUE(NextLevel());
+  EXPECT_NE(Scene(), kMenu);
 }
 
 TEST_F(FlowTest, RetryAndTheSKey) {

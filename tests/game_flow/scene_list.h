@@ -24,6 +24,15 @@ inline std::vector<std::string> Names() {
   return names;
 }
 
+// The level scenes: every listed scene but the boot scene (the first) and the menu.
+inline std::vector<std::string> Levels() {
+  std::vector<std::string> names = Names();
+  std::vector<std::string> levels;
+  for (size_t i = 1; i < names.size(); ++i)
+    if (names[i] != "MainMenu") levels.push_back(names[i]);
+  return levels;
+}
+
 inline int IndexOf(const std::string& scene) {
   auto names = Names();
   for (size_t i = 0; i < names.size(); ++i)

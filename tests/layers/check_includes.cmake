@@ -1,6 +1,9 @@
-# Fails, naming each file and include, when
+# Fails, naming each file and include (or line), when
 #   - a file under engine/core includes anything but engine/core, the standard library or GLM;
-#   - a file under game/ includes an engine/ header directly (platform/engine.h lists those).
+#   - a file under game/ includes an engine/ header directly (platform/engine.h lists those);
+#   - a class or struct under game/ has a raw pointer member: what is kept across frames is a
+#     Ref<T> or a Handle, a raw pointer being a loan for one call. A pointer to something that is
+#     no engine object and outlives the holder says so on its line ("// not an engine object").
 # Run as: cmake -DROOT=<source dir> -P check_includes.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "check_includes: pass -DROOT=<source dir>")
@@ -39,6 +42,73 @@ foreach(f ${game})
       set(header "${CMAKE_MATCH_1}")
       list(APPEND broken "${f}: includes \"${header}\" (game code reaches the engine through platform/)")
     endif()
+  endforeach()
+endforeach()
+
+# Raw pointer members: lines directly inside a class or struct body (braces counted per line;
+# clang-format keeps one declaration a line) that declare `Type* name`, `Type* name = ...;`.
+function(pointer_members_of file out)
+  file(READ "${file}" text)
+  # Semicolons and brackets would split or group the lines of a CMake list.
+  string(REPLACE ";" "<semi>" text "${text}")
+  string(REPLACE "[" "<lb>" text "${text}")
+  string(REPLACE "]" "<rb>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(stack "")
+  set(found "")
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    string(REGEX REPLACE "//.*" "" code "${line}")
+    list(LENGTH stack depth)
+    set(top "")
+    if(depth GREATER 0)
+      list(GET stack -1 top)
+    endif()
+    if(top STREQUAL "class"
+       AND code MATCHES "^[ \t]*(static |mutable |inline )*(const )?[A-Za-z_][A-Za-z0-9_:<>, ]*\\*+ *[A-Za-z_][A-Za-z0-9_]*[ \t]*(=[^()]*)?<semi>"
+       AND NOT code MATCHES "char\\*"
+       AND NOT code MATCHES "^[ \t]*(return|delete|throw|co_return)[ \t*]"
+       AND NOT line MATCHES "// not an engine object")
+      string(STRIP "${code}" shown)
+      string(REPLACE "<semi>" "" shown "${shown}")
+      string(REPLACE "<lb>" "[" shown "${shown}")
+      string(REPLACE "<rb>" "]" shown "${shown}")
+      list(APPEND found "${number}: ${shown}")
+    endif()
+    string(REGEX MATCHALL "{" opens "${code}")
+    string(REGEX MATCHALL "}" closes "${code}")
+    list(LENGTH opens open_count)
+    list(LENGTH closes close_count)
+    set(kind "block")
+    if(code MATCHES "(^|[ \t])(class|struct)[ \t]+[A-Za-z_]" AND NOT code MATCHES "enum[ \t]+(class|struct)"
+       AND NOT code MATCHES "\\(")
+      set(kind "class")
+    endif()
+    foreach(i RANGE 1 ${open_count})
+      if(i GREATER open_count)
+        break()
+      endif()
+      list(APPEND stack "${kind}")
+      set(kind "block")
+    endforeach()
+    foreach(i RANGE 1 ${close_count})
+      if(i GREATER close_count)
+        break()
+      endif()
+      list(LENGTH stack depth)
+      if(depth GREATER 0)
+        list(REMOVE_AT stack -1)
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+foreach(f ${game})
+  pointer_members_of("${ROOT}/${f}" members)
+  foreach(m ${members})
+    list(APPEND broken "${f}:${m} (a raw pointer kept across frames: hold a Ref<T>, or fetch it when used)")
   endforeach()
 endforeach()
 

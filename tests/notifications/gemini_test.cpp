@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "apps/ampere-translate/translation_run.h"
 #include "engine/serialize/json.h"
+#include "game/notifications/api_key_mask.h"
 #include "game/notifications/gemini_translation_helper.h"
 #include "platform/http.h"
 #include "tests/notifications/loopback_server.h"
@@ -15,6 +17,8 @@ namespace {
 
 using ampere::Json;
 using Olvane::GameServices::LocalNotificationSystem::GeminiTranslationHelper;
+using Olvane::GameServices::LocalNotificationSystem::HoldsApiKey;
+using Olvane::GameServices::LocalNotificationSystem::MaskApiKey;
 
 TEST(Gemini, PromptBuilding) {
   struct Case {
@@ -168,15 +172,60 @@ TEST(Gemini, KeyIsNotSentInClearToARemoteHost) {
             "https://generativelanguage.googleapis.com/v1beta/models/gemini-2.0-flash:generateContent");
 }
 
-TEST(Gemini, TheTranslationToolRefusesAnAnswerHoldingTheKey) {
-  const std::string key = "AIza-echo-77";
-  LoopbackServer server({200, R"({"candidates":[{"content":{"parts":[{"text":"Jouez AIza-echo-77"}]}}]})"});
-  GeminiTranslationHelper::SetApiBase(server.base());
-  auto outcomes = ampere_translate::RunTranslations({{"title", "Play now"}}, "French", key, "", 2, nullptr);
+// Sets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
+  ~ScopedEnv() { unsetenv(name_); }
+
+ private:
+  const char* name_;
+};
+
+// libcurl honours http_proxy: a header sent over plain http through it is read in clear there.
+TEST(Gemini, TheKeyNeverGoesInClearThroughAProxy) {
+  const std::string key = "AIza-proxy-31";
+  const std::string answer = R"({"candidates":[{"content":{"parts":[{"text":"Jouez"}]}}]})";
+  LoopbackServer api({200, answer});
+  LoopbackServer proxy({200, answer}, INADDR_LOOPBACK + 1);  // 127.0.0.2
+  ScopedEnv env("http_proxy", proxy.base());
+  GeminiTranslationHelper::SetApiBase(api.base());
+  auto outcomes = ampere_translate::RunTranslations({{"title", "Play now"}}, "French", key, "", 5, nullptr);
   GeminiTranslationHelper::SetApiBase("");
   ASSERT_EQ(outcomes.size(), 1u);
-  EXPECT_FALSE(outcomes[0].ok);
-  EXPECT_EQ(outcomes[0].text.find(key), std::string::npos) << outcomes[0].text;
+  EXPECT_TRUE(outcomes[0].ok) << outcomes[0].text;
+  EXPECT_NE(api.received().find("x-goog-api-key: " + key), std::string::npos);
+  EXPECT_EQ(proxy.received(), "");
+
+  // Below the caller's own check: headers over plain http to another host are not sent at all.
+  auto request = ampere::Http::PostJson(proxy.base() + "/x", {{"x-token", key}}, "{}", 5);
+  while (!request->done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_FALSE(request->response().transportOk);
+  EXPECT_EQ(request->response().error, "refusing to send headers over plain http to another machine");
+}
+
+TEST(Gemini, TheTranslationToolRefusesAnAnswerHoldingTheKey) {
+  const std::string key = "AIza-echo-77";
+  // As it is, in another case, or split by invisible format characters (JSON escapes).
+  for (const char* text : {"Jouez AIza-echo-77", "Jouez aiza-ECHO-77", "AIza-\\u200decho-77",
+                           "AI\\u00adza-echo\\u2060-77\\ufeff", "aiza\\u200b-\\u202eecho-77"}) {
+    SCOPED_TRACE(text);
+    LoopbackServer server(
+        {200, std::string(R"({"candidates":[{"content":{"parts":[{"text":")") + text + R"("}]}}]})"});
+    GeminiTranslationHelper::SetApiBase(server.base());
+    auto outcomes = ampere_translate::RunTranslations({{"title", "Play now"}}, "French", key, "", 2, nullptr);
+    GeminiTranslationHelper::SetApiBase("");
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0].ok);
+    EXPECT_EQ(outcomes[0].text, "[Error: the answer contains the API key; refused]");
+  }
+  // Lines that quote an answer mask such a key too, and only the key.
+  EXPECT_EQ(MaskApiKey("a AIZA-ECHO-77 b AIza-\xe2\x80\x8d"
+                       "echo-77",
+                       key),
+            "a *** b ***");
+  EXPECT_EQ(MaskApiKey("AIza-echo-7", key), "AIza-echo-7");
+  EXPECT_FALSE(HoldsApiKey("anything", ""));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A one-request HTTP server on 127.0.0.1 for tests: answers the first request with a canned
 // reply (or never, to make the client time out) and keeps what it received.
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -21,11 +22,13 @@ class LoopbackServer {
     bool silent = false;  // never answer
   };
 
-  explicit LoopbackServer(Reply reply) : reply_(std::move(reply)) {
+  // `host`: the loopback address to listen on (127.0.0.2 stands for a proxy on another host).
+  explicit LoopbackServer(Reply reply, uint32_t host = INADDR_LOOPBACK)
+      : reply_(std::move(reply)), host_(host) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_addr.s_addr = htonl(host);
     addr.sin_port = 0;
     bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     listen(listener_, 1);
@@ -40,7 +43,10 @@ class LoopbackServer {
     close(listener_);
   }
 
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base() const {
+    in_addr a{htonl(host_)};
+    return std::string("http://") + inet_ntoa(a) + ":" + std::to_string(port_);
+  }
   const std::string& received() const { return received_; }  // read after the client is done
 
  private:
@@ -84,6 +90,7 @@ class LoopbackServer {
   }
 
   Reply reply_;
+  uint32_t host_ = INADDR_LOOPBACK;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};

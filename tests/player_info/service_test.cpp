@@ -214,6 +214,8 @@ TEST_F(ServiceTest, BrokenDocumentsChangeNothing) {
       R"({"gameProgressionData":{"lastSessionDay":99999999999}})",
       R"({"nativeData":[],"gameProgressionData":{"currentMission":9}})",
       R"({"userPropertiesData":"x"})",
+      R"({"gameProgressionData":{"currentMissions":[{"missionId":-3,"date":250314}]}})",
+      R"({"gameProgressionData":{"currentMissions":[{"missionId":3,"date":250314},{"missionId":4,"date":-1}]}})",
   };
   const auto file = root_ / "broken.json";
   for (const std::string& doc : broken) {
@@ -237,6 +239,21 @@ TEST_F(ServiceTest, BrokenDocumentsChangeNothing) {
       "", R"({"later":{"x":1},"gameProgressionData":{"currentMission":9}})"));
   EXPECT_EQ(RuvoInfoService::Instance().GetCurrentMissionID(), 9);
   EXPECT_EQ(LinesWith(LogLevel::Warning, "ignoring unknown member \"later\""), 1);
+}
+
+// The store keeps the latest hundred missions; an import of more keeps the latest hundred too.
+TEST_F(ServiceTest, AnImportOfManyMissionsKeepsTheLatestHundred) {
+  std::string missions;
+  for (int i = 0; i < 5000; ++i)
+    missions +=
+        (i ? "," : "") + ampere::Str(R"({"missionId":)", i, R"(,"date":)", 250000 + (i * 7919) % 5000, "}");
+  ASSERT_TRUE(RuvoInfoService::Instance().SetSavableRuvoInfo(
+      "", R"({"gameProgressionData":{"currentMissions":[)" + missions + "]}}"));
+  Restart();
+  auto kept = RuvoInfoGameProgressionManager::Instance().Missions();
+  ASSERT_EQ(kept.size(), RuvoInfoGameProgressionManager::kMaxMissions);
+  for (const auto& m : kept) EXPECT_GE(m.date, 254900) << m.missionId;
+  EXPECT_EQ(LinesWith(LogLevel::Warning, "5000 missions given; keeping the latest 100"), 1);
 }
 
 TEST_F(ServiceTest, CountersAtTheTopOfTheirRangeStayThere) {

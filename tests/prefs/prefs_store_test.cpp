@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -96,7 +98,7 @@ TEST_F(PrefStoreTest, NumbersReadAcrossNumericTypesAndOtherValuesStayUntouched) 
             " ('sf', 2, NULL, NULL, CAST('5.5' AS BLOB)), ('word', 2, NULL, NULL, CAST('seven' AS BLOB)),"
             " ('realint', 0, 9.5, NULL, NULL),"
             " ('huge', 1, NULL, 1e300, NULL), (CAST('level' || char(0) || 'x' AS BLOB), 0, 99, NULL, NULL),"
-            " ('level', 0, 3, NULL, NULL)");
+            " ('level', 0, 3, NULL, NULL), ('nulli', 0, NULL, NULL, NULL), ('nullf', 1, NULL, NULL, NULL)");
   PrefStore store(file());
   struct Case {
     const char* key;
@@ -107,23 +109,27 @@ TEST_F(PrefStoreTest, NumbersReadAcrossNumericTypesAndOtherValuesStayUntouched) 
   for (const Case& c :
        {Case{"i", 3, 3.f, "d"}, Case{"f", 4, 4.f, "d"}, Case{"half", 2, 2.75f, "d"}, Case{"s", 7, 7.f, "7"},
         Case{"sf", 5, 5.5f, "5.5"}, Case{"word", -1, -1.f, "seven"}, Case{"realint", 9, 9.5f, "d"},
-        Case{"huge", INT_MAX, FLT_MAX, "d"}, Case{"level", 3, 3.f, "d"}}) {
+        Case{"huge", INT_MAX, FLT_MAX, "d"}, Case{"level", 3, 3.f, "d"}, Case{"nulli", -1, -1.f, "d"},
+        Case{"nullf", -1, -1.f, "d"}}) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(store.GetInt(c.key, -1), c.asInt);
     EXPECT_EQ(store.GetFloat(c.key, -1.f), c.asFloat);
     EXPECT_EQ(store.GetString(c.key, "d"), c.asString);
   }
-  // The unreadable value is reported once by its key, and a save leaves it as it was.
-  int warnings = 0;
-  for (const auto& line : Log::History())
-    if (line.level == LogLevel::Warning && line.text.find("\"word\"") != std::string::npos) ++warnings;
-  EXPECT_EQ(warnings, 1);
+  // Each unreadable value is reported once by its key, and a save leaves it as it was.
+  for (const char* key : {"\"word\"", "\"nulli\"", "\"nullf\""}) {
+    int warnings = 0;
+    for (const auto& line : Log::History())
+      if (line.level == LogLevel::Warning && line.text.find(key) != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1) << key;
+  }
   store.SetInt("other", 1);
   EXPECT_TRUE(store.Save());
   PrefStore again(file());
   EXPECT_EQ(again.GetString("word"), "seven");
   EXPECT_EQ(again.GetInt(std::string("level\0x", 7)), 99);
   EXPECT_EQ(again.GetInt("level"), 3);
+  EXPECT_EQ(again.GetInt("nulli", -1), -1);
 
   store.SetFloat("i", 1.5f);  // a write changes the type
   EXPECT_EQ(store.GetString("i", "d"), "d");
@@ -225,6 +231,144 @@ TEST_F(PrefStoreTest, SavedValuesSurviveSigkill) {
   EXPECT_EQ(store.GetInt("framed"), 1);
   EXPECT_EQ(store.GetString("skin"), "gold");
   EXPECT_FALSE(store.HasKey("unsaved"));
+  EXPECT_EQ(ErrorsMentioning("is not its own"), 0);  // the log left by the kill was the store's
+}
+
+// Counts the rows of the store's table, as another tool sees them.
+int RowCount(const fs::path& file) {
+  sqlite3* db = nullptr;
+  int n = -1;
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK)
+    sqlite3_exec(
+        db, "SELECT count(*) FROM prefs",
+        [](void* out, int, char** v, char**) {
+          *static_cast<int*>(out) = std::atoi(v[0]);
+          return 0;
+        },
+        &n, nullptr);
+  sqlite3_close(db);
+  return n;
+}
+
+TEST_F(PrefStoreTest, ATableThatLostItsKeyConstraintIsRebuiltWithOneRowPerKey) {
+  struct Case {
+    const char* layout;
+    const char* rows;
+  } cases[] = {
+      {"CREATE TABLE prefs (key TEXT, type INTEGER, ival INTEGER, fval REAL, sval BLOB)",
+       "INSERT INTO prefs VALUES ('level', 0, 3, NULL, NULL), ('coins', 0, 10, NULL, NULL),"
+       " ('level', 0, 5, NULL, NULL), (NULL, 0, 1, NULL, NULL)"},
+      // Unique, but "Level" would replace "level".
+      {"CREATE TABLE prefs (key TEXT UNIQUE COLLATE NOCASE, type INTEGER, ival INTEGER, fval REAL, sval "
+       "BLOB)",
+       "INSERT INTO prefs VALUES ('level', 0, 5, NULL, NULL), ('coins', 0, 10, NULL, NULL)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteRows(file(), (std::string(c.layout) + "; " + c.rows).c_str());
+    Log::ClearHistory();
+    for (int run = 0; run < 3; ++run) {
+      PrefStore store(file());
+      EXPECT_TRUE(store.healthy());
+      EXPECT_EQ(store.GetInt("level"), 5);
+      EXPECT_EQ(store.GetInt("coins"), 10);
+      store.SetInt("level", 5);
+      store.SetInt("Level", 7);
+      EXPECT_TRUE(store.Save());
+    }
+    EXPECT_EQ(ErrorsMentioning("rebuilt it keeping each key's latest value"), 1);
+    EXPECT_EQ(RowCount(file()), 3);
+    PrefStore store(file());
+    EXPECT_EQ(store.GetInt("Level"), 7);
+  }
+}
+
+// A database created in UTF-16 keeps its text so underneath: keys must still match.
+TEST_F(PrefStoreTest, AUtf16StoreIsReadAndWrittenLikeAnyOther) {
+  WriteRows(
+      file(),
+      "PRAGMA encoding = 'UTF-16le';"
+      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL,"
+      " sval BLOB);"
+      "INSERT INTO prefs VALUES ('level', 0, 7, NULL, NULL), ('skin', 2, NULL, NULL, 'gold'),"
+      " ('caf\xc3\xa9', 0, 2, NULL, NULL)");
+  {
+    PrefStore store(file());
+    EXPECT_EQ(store.GetInt("level"), 7);
+    EXPECT_EQ(store.GetString("skin"), "gold");
+    EXPECT_EQ(store.GetInt("caf\xc3\xa9"), 2);
+    store.SetInt("level", 8);
+  }
+  PrefStore store(file());
+  EXPECT_EQ(store.GetInt("level"), 8);
+  EXPECT_EQ(store.All().size(), 3u);
+  EXPECT_EQ(RowCount(file()), 3);
+}
+
+// Another process holds the write lock: neither a frame nor an explicit save waits for it, and
+// the changes land, synced, on a later frame once it is gone.
+TEST_F(PrefStoreTest, AHeldLockNeverStallsASave) {
+  PrefStore store(file());
+  store.SetInt("level", 3);
+  ASSERT_TRUE(store.Save());
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // Released half a second from now: a save that waited for the lock would get it and succeed.
+  std::thread release([holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  });
+  store.SetInt("level", 4);
+  EXPECT_FALSE(store.Save());
+  store.EndFrame();
+  EXPECT_TRUE(store.pending());
+  release.join();
+  sqlite3_close(holder);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the frame loop retries once a second
+  store.EndFrame();
+  EXPECT_FALSE(store.pending());
+  EXPECT_TRUE(store.healthy());
+  PrefStore again(file());
+  EXPECT_EQ(again.GetInt("level"), 4);
+}
+
+// Another database's write-ahead log beside ours must not be replayed into it.
+TEST_F(PrefStoreTest, AForeignWriteAheadLogIsSetAsideUnread) {
+  {
+    PrefStore store(file());
+    store.SetInt("coins", 100);
+  }
+  // The other database's log, left by a connection that never checkpoints it.
+  fs::path other = dir_ / "other";
+  fs::create_directories(other);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((other / "prefs.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                         " ival INTEGER, fval REAL, sval BLOB);"
+                         "INSERT INTO prefs VALUES ('coins', 0, 999999, NULL, NULL)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  fs::copy_file(other / "prefs.db-wal", dir_ / "prefs.db-wal");
+  sqlite3_close(db);
+
+  {
+    PrefStore store(file());
+    EXPECT_EQ(store.GetInt("coins"), 100);
+    EXPECT_EQ(ErrorsMentioning("is not its own"), 1);
+    store.SetInt("coins", 150);
+  }
+  int asides = 0;
+  for (const auto& e : fs::directory_iterator(dir_))
+    if (e.path().filename().string().rfind("prefs.db-wal.foreign-", 0) == 0) ++asides;
+  EXPECT_EQ(asides, 1);
+  PrefStore store(file());
+  EXPECT_EQ(store.GetInt("coins"), 150);
+  EXPECT_EQ(ErrorsMentioning("is not its own"), 1);
 }
 
 TEST_F(PrefStoreTest, CorruptFileIsMovedAsideAndAFreshStoreStarts) {

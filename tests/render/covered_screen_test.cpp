@@ -62,5 +62,40 @@ TEST(CoveredScreen, KeepsThePictureUnderABackdropAndDrawsTheSceneAgainWhenItClos
   EXPECT_GT(frame(), 0);
 }
 
+// A turntable camera over the interface (the unlock face's phone) under the same backdrop: it
+// shows what lives now, though the picture under the interface is kept.
+const char* kTurntableScene = R"({"name": "Turntable", "objects": [
+  {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10],
+   "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+  {"name": "StageCam", "position": [100, 0, -10],
+   "components": [{"type": "Camera", "overUi": true, "depth": 1, "clearFlags": "Depth"}]},
+  {"name": "Phone", "active": false, "position": [100, 0, 0], "scale": [4, 4, 4],
+   "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#00FF00", "lit": false}}]},
+  {"name": "Screen", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Backdrop", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Image", "color": "#0000FFEB"}]}]}
+]})";
+
+TEST(CoveredScreen, ACameraOverTheInterfaceShowsMeshesSwitchedOnWhileThePictureIsKept) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(kTurntableScene));
+  w.Get<Camera>("StageCam")->screenRect = {0, 0, 200, 200};  // a UiViewport's place
+  std::string error;
+  auto window = OpenTestWindow(w.world(), 540, 960, "turntable test", &error);
+  ASSERT_NE(window, nullptr) << error;
+  const int width = window->drawableWidth(), height = window->drawableHeight();
+  auto greenAtRectMiddle = [&] {
+    w.StepFrames(1);
+    window->Render(w.world());
+    std::vector<uint8_t> px = GlRenderer::ReadPixels(width, height);
+    return px[(static_cast<size_t>(height - 1 - 100) * width + 100) * 4 + 1];
+  };
+  EXPECT_LT(greenAtRectMiddle(), 100) << "nothing on the stage yet; the picture is kept from here";
+  greenAtRectMiddle();
+  w.Find("Phone")->SetActive(true);
+  EXPECT_GT(greenAtRectMiddle(), 200) << "the phone switched on later is drawn by the stage camera";
+}
+
 }  // namespace
 }  // namespace ampere::testing

@@ -2,6 +2,7 @@
 // skin on offer, what each case pays, the prize, extra keys and leaving, and coins that must not
 // be lost whatever the timing.
 #include <algorithm>
+#include <climits>
 
 #include "engine/ui/event_system.h"
 #include "game/rewards/charge_shop_manager.h"
@@ -160,16 +161,17 @@ TEST_F(ChestTest, LeavingShowsTheWinScreenAndPaysCoinsStillInTheAir) {
   }
 }
 
-// A burst whose particles never show pays the chest at once; one whose coins outlast the
-// steering pays when it ends: either way the case's amount, truncated to tens.
-TEST_F(ChestTest, ABurstPaysItsCaseWhateverBecomesOfItsCoins) {
+// A case is paid in the frame its amount shows, whatever becomes of the coins that fly to the
+// counter afterwards; the counter ends on what the player holds.
+TEST_F(ChestTest, ACaseIsPaidAtItsPressWhateverBecomesOfItsCoins) {
   ASSERT_TRUE(OpenChest(true));
   struct Case {
     const char* name;
     int maxParticles;
     float pTime;
   };
-  const Case cases[] = {{"no particle", 0, 0.6f}, {"coins too slow to land", 250, 30}};
+  const Case cases[] = {
+      {"coins that land", 250, 0.6f}, {"no particle", 0, 0.6f}, {"coins too slow to land", 250, 30}};
   int k = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,12 +179,85 @@ TEST_F(ChestTest, ABurstPaysItsCaseWhateverBecomesOfItsCoins) {
     burst.ps->maxParticles = c.maxParticles;
     burst.pTime = c.pTime;
     int before = Coins();
-    int amount = std::stoi(Amount(k).substr(1));
+    int amount = std::stoi(Amount(k).substr(1)) / 10 * 10;
     ASSERT_TRUE(Press(k++));
+    W().StepFrames(2);  // down, then up
+    EXPECT_EQ(P().GetInt("coins", 0), before + amount) << "stored with the press, before any coin lands";
     W().StepSeconds(3);
-    EXPECT_EQ(Coins(), before + amount / 10 * 10);
-    EXPECT_EQ(burst.owedChestCoins(), 0);
+    EXPECT_EQ(Coins(), before + amount) << "and not paid again when they land";
+    EXPECT_EQ(TextOf(kChest + "Counter/Amount"), std::to_string(before + amount));
   }
+}
+
+// Coins at the top of the int range stay there: neither the payment nor the counter wraps.
+TEST_F(ChestTest, CoinsAtTheTopStayThere) {
+  W();
+  P().SetInt("coins", INT_MAX);
+  ASSERT_TRUE(OpenChest(true));
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(Press(k));
+    W().StepFrames(2);
+  }
+  W().StepSeconds(3);
+  EXPECT_EQ(Coins(), INT_MAX);
+  EXPECT_EQ(P().GetInt("coins", 0), INT_MAX);
+  EXPECT_EQ(TextOf(kChest + "Counter/Amount"), std::to_string(INT_MAX));
+}
+
+// A chest the player never finished (the game killed or closed while it showed) is kept in the
+// store from the win's own frame on; the next start pays its unused keys, once.
+TEST_F(ChestTest, AChestLeftUnfinishedPaysItsUnusedKeysAtTheNextStart) {
+  testing::TempDir dir;
+  testing::TestWorldOptions options;
+  options.dataDir = dir.path();
+  auto start = [&] {
+    w_.reset();
+    w_ = std::make_unique<testing::TestWorld>(options);
+    w_->UseSceneList();
+  };
+  start();
+  P().SetInt("Keys", 3);
+  for (int k = 0; k < 6; ++k) P().SetInt("ChargerStar" + std::to_string(k), 1);  // coin cases only
+  ASSERT_TRUE(Boot());
+  Ui().WinMethod();
+  EXPECT_EQ(P().GetInt("chestKeys", 0), 3) << "held by the win itself";
+  EXPECT_EQ(P().GetInt("Keys", -1), 0);
+  W().StepFrames(2);
+  ASSERT_TRUE(Active("Canvas/ChestPanel"));
+  ASSERT_TRUE(Press(4));
+  W().StepFrames(2);
+  std::vector<int> left;
+  for (int k = 0; k < 9; ++k)
+    if (k != 4) left.push_back(std::stoi(Amount(k).substr(1)) / 10 * 10);
+  std::sort(left.begin(), left.end());
+  int held = Coins();
+  EXPECT_EQ(P().GetInt("chestKeys", 0), 2);
+  EXPECT_EQ(P().GetInt("chestOwed", 0), left[0] + left[1]) << "the two smallest amounts still closed";
+
+  start();  // the chest never closed
+  ASSERT_TRUE(Boot());
+  EXPECT_EQ(Coins(), held + left[0] + left[1]);
+  EXPECT_EQ(P().GetInt("chestKeys", -1), 0);
+  start();
+  ASSERT_TRUE(Boot());
+  EXPECT_EQ(Coins(), held + left[0] + left[1]) << "paid once";
+
+  // Leaving the chest with its keys spent ends it: nothing is owed at the next start.
+  P().SetInt("Keys", 3);
+  Ui().RetryLevel();
+  ASSERT_TRUE(NextLevel());
+  Ui().WinMethod();
+  W().StepFrames(2);
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(Press(k));
+    W().StepFrames(2);
+  }
+  ASSERT_TRUE(W()->GetSystem<EventSystem>()->Click(kChest + "NoThanks").empty());
+  W().StepFrames(2);
+  int after = Coins();
+  start();
+  ASSERT_TRUE(Boot());
+  EXPECT_EQ(Coins(), after);
 }
 
 }  // namespace

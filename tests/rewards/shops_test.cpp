@@ -1,5 +1,6 @@
 // The phone and charger shops as a player meets them in a shipped level: prices, the coin
 // videos, the choices and what the phone, the charger and the previews wear.
+#include <climits>
 #include <fstream>
 
 #include "engine/app/runner.h"
@@ -250,6 +251,51 @@ TEST_F(ShopTest, DamagedStoredChoicesFallBackToTheDefaults) {
   }
 }
 
+// A stored price no purchase can lead to is asked anew from the hot skins owned (one bought
+// here: 3500), and a worn skin that is not owned is taken off; each once, with a warning naming
+// the key. A price the rule can make stays, and no sum overflows with coins at the top.
+TEST_F(ShopTest, StoredPricesAndWornSkinsTheShopCannotLeadToAreSetRight) {
+  struct Case {
+    const char* name;
+    const char* key;
+    int value;
+    int price;  // the phone shop's price after the start
+    bool warned;
+  };
+  const Case cases[] = {{"a price near the int's top", "phonehotcoin", 2147483048, 3500, true},
+                        {"a negative price", "phonehotcoin", -1000000, 3500, true},
+                        {"a free skin", "phonehotcoin", 0, 3500, true},
+                        {"between two steps", "phonehotcoin", 3499, 3500, true},
+                        {"a price the rule makes", "phonehotcoin", 5500, 5500, false},
+                        {"wearing a hot skin not owned", "hotphoneunlocked", 5, 3500, true},
+                        {"wearing a star skin not owned", "starphoneunlocked", 2, 3500, true},
+                        {"negative coins", "coins", -5000, 3500, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    MakeSdk({});
+    Log::ClearHistory();
+    W();
+    P().SetInt("PhoneHot3", 1);
+    P().SetInt("phonehotcoin", 3500);
+    P().SetInt("coins", INT_MAX);
+    P().SetInt(c.key, c.value);
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(Warned(std::string("\"") + c.key + "\""), c.warned);
+    EXPECT_EQ(Phone().buyValue, c.price);
+    EXPECT_EQ(P().GetInt("phonehotcoin", 0), c.price) << "set right in the store: one warning, not one a run";
+    EXPECT_EQ(Phone().hotPhoneUnlocked, 0);
+    EXPECT_EQ(Phone().starPhoneUnlocked, -1);
+    EXPECT_EQ(BaseMap(kCase), "textures/skins/phone_hot_0.png");
+    int coins = c.value < 0 && std::string(c.key) == "coins" ? 0 : INT_MAX;
+    EXPECT_EQ(Ui().totalCoins, coins);
+    if (coins < c.price) continue;
+    Phone().BuyItem();
+    EXPECT_EQ(Ui().totalCoins, coins - c.price);
+    EXPECT_EQ(Phone().buyValue, c.price + 1000);
+  }
+}
+
 // The chest draws its prize from the locked star chargers and hands it over when opened.
 TEST_F(ShopTest, TheChestsPrizeIsEarnedThenWornHereAndInTheNextLevel) {
   for (int k : {0, 1, 2, 3, 5}) P().SetInt("ChargerStar" + std::to_string(k), 1);  // only 4 is locked
@@ -316,6 +362,38 @@ namespace ampere::game {
 namespace {
 
 // The shop script CI plays headless: both coin videos, a purchase in each shop, told by the report.
+// Headless, a rewarded video covers the game as the window's overlay does: twenty presses a
+// frame apart pay one video.
+TEST_F(ShopTest, PressesWhileAHeadlessVideoPlaysReachNothing) {
+  testing::TempDir dir;
+  Log::SetQuiet(true);
+  std::string script = "wait 1.5\nclick Canvas/HUD/ShopButtons/PhoneShopButton\nwait 0.3\n";
+  for (int i = 0; i < 20; ++i) script += "click " + kPhone + "CoinVideo\nwait 0.016\n";
+  script += "wait 1\n";
+  std::ofstream(dir.path() / "presses.txt") << script;
+  RunOptions o;
+  o.headless = true;
+  o.dataDir = dir.path() / "data";
+  o.scene = "Level1";
+  o.script = dir.path() / "presses.txt";
+  o.report = dir.path() / "report.json";
+  EXPECT_EQ(RunGame(o), 1) << "the covered presses fail the script";
+  std::ifstream in(*o.report);
+  Json r = Json::parse(in);
+  EXPECT_EQ(r["prefs"]["coins"], 5000);
+  int watched = 0;
+  for (auto& e : r["analytics"]) watched += e["event"] == "rvWatched";
+  EXPECT_EQ(watched, 1);
+  int covered = 0;
+  for (auto& f : r["script"]["failures"])
+    covered += f["error"].get<std::string>().find("covered by") != std::string::npos;
+  // A press goes down, then up a frame later, when the video starts: the second press is down
+  // before the overlay is there (and comes up on it), every later one finds it.
+  EXPECT_EQ(covered, 18) << r["script"].dump();
+  EXPECT_EQ(r["script"]["failures"].size(), static_cast<size_t>(covered)) << r["script"].dump();
+  platform::PublisherSdk::SetCurrent(nullptr);
+}
+
 TEST_F(ShopTest, TheShopScriptShowsPurchasesAndVideosInTheReport) {
   testing::TempDir dir;
   Log::SetQuiet(true);

@@ -127,6 +127,43 @@ TEST_F(MeterTest, ANextPressedDuringTheFillKeepsTheStep) {
   EXPECT_NEAR(Stored(), 1.45f, 1e-4);
 }
 
+// Everything a win earns is stored by the win itself, so the frame's one commit holds it: a kill
+// right after keeps the meter's step (and a full meter's phone) with the level and the coins,
+// also when the chest comes before the meter shows.
+TEST_F(MeterTest, AWinStoresItsMeterStepInItsOwnFrame) {
+  struct Case {
+    const char* name;
+    int keys;
+    float fill, after;
+    bool fills;
+  };
+  const Case cases[] = {{"a step", 0, 2.9f, 4.35f, false},
+                        {"the chest first", 3, 2.9f, 4.35f, false},
+                        {"the meter fills", 0, 8.7f, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    MakeSdk({});
+    W();
+    P().SetInt("Keys", c.keys);
+    ASSERT_TRUE(Boot());
+    P().SetFloat("fillVal", c.fill);
+    int coins = P().GetInt("coins", 0);
+    int level = P().GetInt("levelnumber", 1);
+    Ui().WinMethod();
+    // Nothing has run since the win: this is what the frame's commit writes.
+    EXPECT_NEAR(Stored(), c.after, 1e-4);
+    EXPECT_EQ(P().GetInt("coins", 0), coins + 500);
+    EXPECT_EQ(P().GetInt("levelnumber", 1), level + 1);
+    int target = P().GetInt("GotStarPhoneValue", -1);
+    EXPECT_EQ(P().GetInt("PhoneStar" + std::to_string(target) + "fill", 0), c.fills ? 1 : 0);
+    EXPECT_EQ(P().GetInt("isphoneselected", -1), c.fills ? 0 : 1);
+    W().StepSeconds(1.0);
+    EXPECT_NEAR(Stored(), c.after, 1e-4) << "the fill that shows it adds nothing more";
+    EXPECT_EQ(Active("Canvas/ChestPanel"), c.keys == 3);
+  }
+}
+
 // Stored values from an older build or a damaged store: a valid target and value, never an
 // index past the star list.
 TEST_F(MeterTest, DamagedStoredValuesPickAValidTarget) {

@@ -57,6 +57,27 @@ TEST_F(WinScreenTest, TheNeedleSetsTheRewardAndAPressFreezesIt) {
   EXPECT_NE(Scene(), scene);
 }
 
+// While the needle swings, the label drawn in a frame names the zone the needle is drawn in, at
+// every frame rate the swing crosses a zone edge.
+TEST_F(WinScreenTest, TheLabelAndTheSwingingNeedleAgreeInEveryFrame) {
+  ASSERT_TRUE(Boot());
+  Ui().WinMethod();
+  W().StepSeconds(1);
+  ASSERT_TRUE(Active("Canvas/MultiplierBar"));
+  Transform& needle = W().Find(kBarPrefix + "Bar/Needle")->transform();
+  int disagreements = 0, zonesSeen = 0, last = -1;
+  for (int frame = 0; frame < 240; ++frame) {
+    W().StepFrames(1);
+    int shown = Bar().ZoneAt(needle.localPosition().x, Bar().multi);
+    disagreements += shown != Bar().multi;
+    disagreements += TextOf(kBarPrefix + "VideoButton") != "+ " + std::to_string(Bar().totalEarningCoins);
+    zonesSeen += shown != last;
+    last = shown;
+  }
+  EXPECT_GT(zonesSeen, 2) << "the needle swung across zones";
+  EXPECT_EQ(disagreements, 0);
+}
+
 TEST_F(WinScreenTest, APressBeforeTheNeedleReachesAZonePaysTheSmallestReward) {
   ASSERT_TRUE(Boot());
   Transform& needle = W().Find(kBarPrefix + "Bar/Needle")->transform();
@@ -133,6 +154,11 @@ TEST(RewardScreens, TooShortScreensFailToLoadNamingTheField) {
        R"({"zones": [{"from": -69, "to": 69, "multi": 5}, {"from": 1, "to": 1, "multi": 3},
                      {"from": -257, "to": 257, "multi": 2}]})",
        "zones[1]"},
+      // 500 times this would not fit the coins' int.
+      {"a multiplier past its range", "MultiplierBar", "BarMeter2x3x",
+       R"({"zones": [{"from": -69, "to": 69, "multi": 2147483647}, {"from": -176, "to": 185, "multi": 3},
+                     {"from": -257, "to": 257, "multi": 2}]})",
+       "zones[0].multi"},
       {"fewer names than rows", "Leaderboard", "AutoScroll", R"({"names": ["Mia", "Leo"]})", "names"},
       {"fewer flags than rows", "Leaderboard", "AutoScroll", R"({"flagsSprites": []})", "flagsSprites"},
   };

@@ -79,6 +79,11 @@ TEST(UiSwitches, BindingsShowAndHideAndSwitchesFlipTheirFaces) {
   EXPECT_EQ(w.Get<Said>("Log")->calls, (std::vector<std::string>{"off", "on", "on"}));
   click("Canvas/Popup/Close");
   EXPECT_FALSE(w.Find("Canvas/Popup")->activeSelf());
+  // A stored "off" shown while the popup is closed: reopened, only the off face shows.
+  w.Find("Canvas/Popup/Switch/Off")->SetActive(true);
+  click("Canvas/Open");
+  EXPECT_FALSE(w.Find("Canvas/Popup/Switch/On")->activeSelf());
+  EXPECT_TRUE(w.Find("Canvas/Popup/Switch/Off")->activeSelf());
 }
 
 TEST(UiSwitches, PressesOnControlsAndOpenPopupsBelongToTheInterface) {

@@ -56,7 +56,7 @@ class AndroidNotificationPlatform : public INotificationPlatform {
   std::map<std::string, int> _scheduledNotifications;
   ampere::Ref<ampere::Behaviour> _runner;
   bool _isInitialized = false;
-  ampere::NotificationService* _service = nullptr;
+  ampere::NotificationService* _service = nullptr;  // not an engine object: the service outlives us
   int _arrivalHandler = 0;
 };
 

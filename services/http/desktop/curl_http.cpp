@@ -19,6 +19,21 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// "http" or "https" as the transfer will read the address (lower case), or "" when it cannot.
+std::string SchemeOf(const std::string& url) {
+  std::string scheme;
+  if (CURLU* u = curl_url()) {
+    char* s = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_SCHEME, &s, 0) == CURLUE_OK)
+      scheme = s;
+    curl_free(s);
+    curl_url_cleanup(u);
+  }
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme;
+}
+
 class CurlRequest final : public HttpRequest {
  public:
   CurlRequest(std::string url, std::vector<HttpHeader> headers, std::string body, double timeout)
@@ -52,6 +67,17 @@ class CurlRequest final : public HttpRequest {
       done_.store(true, std::memory_order_release);
       return;
     }
+    // Header values are keys and tokens. Over plain http a proxy (http_proxy, all_proxy) would read
+    // them in clear, so such a request goes straight to this machine or not at all; over https a
+    // proxy only tunnels the encrypted stream.
+    bool plain = SchemeOf(url_) != "https";
+    if (plain && !headers_.empty() && !Http::SafeForSecrets(url_)) {
+      response_.error = "refusing to send headers over plain http to another machine";
+      curl_easy_cleanup(curl);
+      done_.store(true, std::memory_order_release);
+      return;
+    }
+    if (plain) curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
     curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/json");
     for (auto& h : headers_) list = curl_slist_append(list, (h.name + ": " + h.value).c_str());
     char errorBuffer[CURL_ERROR_SIZE] = {0};

@@ -1,0 +1,23 @@
+#pragma once
+// The player's place in the level list, as the store keeps it. Two numbers that look alike and
+// must not be mixed: the level number the HUD and the mission events show ("levelnumber": 1, 2,
+// 3 ..., one more per completed level) and the build index of the scene the walk down the list
+// opens next ("level"). A build index past the last level scene is the random phase: levels are
+// drawn from then on, and the stored index stays just past the last level, so levels added to
+// the list later are still played in turn.
+namespace ampere::game {
+
+struct LevelPosition {
+  int levelNumber = 1;  // "levelnumber"
+  int buildIndex = 1;   // "level": a build index, never a level number
+
+  // The stored position; a level number out of range (an edited or damaged store) starts over
+  // at a valid one.
+  static LevelPosition Stored();
+  void Store() const;
+  bool randomPhase() const;
+  // Where completing the open scene `openIndex` leads, `step` scenes on down the list.
+  LevelPosition Completed(int openIndex, int step) const;
+};
+
+}  // namespace ampere::game

@@ -183,16 +183,30 @@ void UIManager::OnRetryButtonPress() {
     RetryLevel();  // no advert object: nothing would ever reload the level
 }
 
-void UIManager::win(float delay) { Invoke("WinMethod", delay); }
-void UIManager::Bonuswin(float delay) { Invoke("BonusWinMethod", delay); }
+bool UIManager::TakeOutcome(bool win) {
+  if (win ? callFail : callWin) {
+    Log::Info(win ? "UIManager: the level is already lost; the win is ignored"
+                  : "UIManager: the level is already won; the fail is ignored");
+    return false;
+  }
+  (win ? callWin : callFail) = true;
+  return true;
+}
+
+void UIManager::win(float delay) {
+  if (TakeOutcome(true)) Invoke("WinMethod", delay);
+}
+void UIManager::Bonuswin(float delay) {
+  if (TakeOutcome(true)) Invoke("BonusWinMethod", delay);
+}
 void UIManager::fail(float delay) {
-  callFail = true;
-  Invoke("FailMethod", delay);
+  if (TakeOutcome(false)) Invoke("FailMethod", delay);
 }
 
 // Everything the win earns is stored in this frame's commit, so a kill keeps all of it or none:
 // the keys (held by the chest while it is open), the coins, the level and the meter's step.
 void UIManager::WinMethod() {
+  if (isFail) return;  // the first outcome stands
   Prefs::SetInt("Keys", collectedKeysCount);
   if (collectedKeysCount == kMaxKeys) {
     ClearKeys();
@@ -211,6 +225,7 @@ void UIManager::WinMethod() {
 }
 
 void UIManager::BonusWinMethod() {
+  if (isFail) return;
   SetActive(keyContainer, false);
   SetActive(levelShowPanel, false);
   SetActive(bonusWinPanel, true);
@@ -222,7 +237,7 @@ void UIManager::BonusWinMethod() {
 }
 
 void UIManager::FailMethod() {
-  if (isFail) return;
+  if (isFail || winEvent) return;
   isFail = true;
   SetActive(levelFailPanel, true);
   SetActive(headerPanel, false);

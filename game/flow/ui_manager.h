@@ -36,6 +36,9 @@ class UIManager : public Behaviour {
   int l = 0;
   bool isFail = false;
   bool callFail = false;
+  // A win is pending or done. The first outcome stands: a fail asked for after a win is
+  // ignored, and so is a win asked for after a fail (the skip-level video is not a win request).
+  bool callWin = false;
   bool failEvent = false;
   bool winEvent = false;
   int totalCoins = 0;
@@ -108,6 +111,8 @@ class UIManager : public Behaviour {
   int Step() const { return shiftLevel ? abAddLevel : normalAddLevel; }
   void ShowCoins();
   void KeyArrived(Ref<Object> slot);
+  // Takes the level's outcome unless the other one was taken first.
+  bool TakeOutcome(bool win);
 };
 
 }  // namespace ampere::game

@@ -4,12 +4,13 @@
 // every enemy nearby away.
 #include <vector>
 
+#include "game/flow/level_mechanic.h"
 #include "platform/engine.h"
 #include "platform/spline.h"
 
 namespace ampere::game {
 
-class ChargerPinMovement : public Behaviour {
+class ChargerPinMovement : public Behaviour, public LevelMechanic {
  public:
   Ref<SplineFollower> splineFollower;
   Ref<TubeGenerator> tubeGenerator;
@@ -20,6 +21,8 @@ class ChargerPinMovement : public Behaviour {
 
   void Start() override;
   void Update() override;
+  // A hold moves the plug on until it is broken or at its spline's end.
+  bool AcceptsInput() const override { return !fail && (!splineFollower || splineFollower->percent() < 1); }
   void OnCollisionEnter(const Collision& c) override;
   void Visit(Fields& f) override;
 

@@ -2,6 +2,7 @@
 // The trigger zones along a drift track: a pin to swing round (with its exit heading), the
 // auto-turn zone that lets a release snap to that heading, and the tutorial zone that holds
 // the carrier until the player holds, and holds the swing until the player lets go.
+#include "game/flow/level_mechanic.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
@@ -21,7 +22,7 @@ class AutoTurnCollider : public Behaviour {
   void OnTriggerEnter(Collider& other) override;
 };
 
-class HelpTrigger : public Behaviour {
+class HelpTrigger : public Behaviour, public LevelMechanic {
  public:
   bool triggered = false;
   float speedTemp = 0, rotateSpeedTemp = 0;
@@ -32,6 +33,8 @@ class HelpTrigger : public Behaviour {
   void Update() override;
   void OnTriggerEnter(Collider& other) override;
   void Visit(Fields& f) override;
+  // The carrier waits here, the hint showing, for the hold the hint asks for.
+  bool AcceptsInput() const override { return triggered; }
 };
 
 }  // namespace ampere::game

@@ -35,6 +35,14 @@ void FlipControlls::Update() {
     ++tapCount;
     if (audioSource) audioSource->PlayOneShot(swipeTap.asset);
   }
+  // Spent in the air and come to rest on something the floor did not break it on: landed.
+  bool resting = tapCount >= kTaps && !isDone && rb && !rb->isKinematic() &&
+                 glm::length(rb->velocity()) < 0.05f && glm::length(rb->angularVelocity()) < 0.1f;
+  restingFor_ = resting ? restingFor_ + Time::deltaTime() : 0;
+  if (restingFor_ >= kRestSeconds) {
+    restingFor_ = 0;
+    Landed();
+  }
   TapUIMethod();
 }
 

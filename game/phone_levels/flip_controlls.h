@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/level_mechanic.h"
 #include "game/phone_levels/board_press.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
 
-class FlipControlls : public Behaviour {
+class FlipControlls : public Behaviour, public LevelMechanic {
  public:
   static constexpr int kTaps = 3;
+  // Resting this long with no taps left on something that is not the floor (a lamp's top, a
+  // ledge no landing tag covers) counts as a landing: the taps come back.
+  static constexpr float kRestSeconds = 0.5f;
 
   float torque = 1;
   float turn = 1;
@@ -29,6 +33,7 @@ class FlipControlls : public Behaviour {
 
   void Start() override;
   void Update() override;
+  bool AcceptsInput() const override { return !fail && !isDone && tapCount < kTaps; }
   void OnCollisionEnter(const Collision& collision) override;
   void OnTriggerEnter(Collider& other) override;
   void Visit(Fields& f) override;
@@ -42,6 +47,7 @@ class FlipControlls : public Behaviour {
   void Landed();
   BoardPress press_;
   bool isDone = false;
+  float restingFor_ = 0;
 };
 
 }  // namespace ampere::game

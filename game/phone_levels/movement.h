@@ -3,13 +3,14 @@
 // travels along the released line, spinning the phone and flipping the spin at each bounce.
 #include <vector>
 
+#include "game/flow/level_mechanic.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
 
 class RacastReflect;
 
-class Movement : public Behaviour {
+class Movement : public Behaviour, public LevelMechanic {
  public:
   static constexpr float kAimLimit = 65;
   static constexpr float kTouchAimSpeed = 450;
@@ -34,6 +35,7 @@ class Movement : public Behaviour {
   float y_angle = 0;
 
   void Update() override;
+  bool AcceptsInput() const override { return !isReleased; }  // one shot per level
   void Visit(Fields& f) override;
   static void Describe(TypeBuilder<Movement>& t);
 

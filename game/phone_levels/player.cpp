@@ -131,6 +131,8 @@ void Player::AddPhoneForce() {
 }
 
 void Player::BrokenScreen() {
+  // A charged phone stays whole: the win came first.
+  if (UIManager* ui = UIManager::instance.get(); ui && ui->callWin) return;
   if (body) body->material().SetTexture("_BaseMap", brokenTexture.asset);
   if (Backbody) {
     Backbody->material().SetTexture("_EmissionMap", brokenTexture.asset);

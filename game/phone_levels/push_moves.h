@@ -4,11 +4,12 @@
 // level is lost. Without it a board pushed into a dead end could never end.
 #include <string>
 
+#include "game/flow/level_mechanic.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
 
-class PushMoves : public Behaviour {
+class PushMoves : public Behaviour, public LevelMechanic {
  public:
   static Ref<PushMoves> instance;
 
@@ -21,6 +22,7 @@ class PushMoves : public Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  bool AcceptsInput() const override { return moves > 0 && !over_; }
   void Visit(Fields& f) override;
 
   bool CanMove() const { return moves > 0; }

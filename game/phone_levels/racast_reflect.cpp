@@ -37,7 +37,8 @@ void RacastReflect::RebuildPath() {
 std::optional<OutPoints1> RacastReflect::DrawPath(Vec3 first, Vec3 End) {
   if (glm::length(End) < 1e-6f) return std::nullopt;  // a cast from the path's end has no way to go
   if (!Physics::Raycast(first, End, hit, Physics::kInfinity, layerMask.value)) return std::nullopt;
-  if (static_cast<int>(linePositions.size()) < maxPoints) {
+  bool drawn = static_cast<int>(linePositions.size()) < maxPoints;
+  if (drawn) {
     linePositions.push_back({first.x, kBoardHeight, first.z});
     if (line) {
       line->SetPositionCount(static_cast<int>(linePositions.size()) + 1);
@@ -51,8 +52,10 @@ std::optional<OutPoints1> RacastReflect::DrawPath(Vec3 first, Vec3 End) {
   bool onCharger = other.CompareTag("ChargerPin");
   if (!onCharger && !other.CompareTag("Obstacle"))
     outResult.Direction = End - 2 * glm::dot(End, hit.normal) * hit.normal;
-  isWayCorrect = onCharger;
-  if (line) line->material().color = onCharger ? pathCorrectColor : Color::White();
+  // The phone travels the drawn line only: a charger that a cast past its last point finds is a
+  // miss, or the phone would stop at that point (a shelf's edge) with neither a win nor a fail.
+  isWayCorrect = onCharger && drawn;
+  if (line) line->material().color = isWayCorrect ? pathCorrectColor : Color::White();  // white: a miss
   return outResult;
 }
 

@@ -36,6 +36,10 @@ void slidetutorial::Update() {
     return;
   }
   if (!sC || !sC->parent || !sP) return;
+  // The first press of a level hides the level's help; the waiting phone's hint is that same
+  // panel, and a player who has not turned far enough yet still needs it.
+  if (sP->jumpDone && !correntNo.empty() && tutorialPanel && !tutorialPanel->activeSelf())
+    tutorialPanel->SetActive(true);
   Transform* turned = sC->parent->GetChild(1);
   if (!start && ui && ui->startgame && input.GetMouseButtonDown(0)) {
     start = true;
@@ -58,6 +62,8 @@ void slidetutorial::Update() {
     if (turned) turned->SetParent(nullptr);
   }
 }
+
+bool slidetutorial::AcceptsInput() const { return !end && !justTurn && sP && sP->jumpDone; }
 
 AMPERE_COMPONENT(slidetutorial);
 

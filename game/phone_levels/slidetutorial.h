@@ -1,9 +1,11 @@
 #pragma once
 // The hopping board's tutorial: the phone waits on each pad until the player has turned the
 // track to the next listed angle, with a hint showing meanwhile; or, in the simple variant, the
-// hint only shows while the finger is down.
+// hint only shows while the finger is down. While the phone waits, the hint stays up (a press does
+// not hide it), and any turn within kTolerance of the asked angle sends it on.
 #include <vector>
 
+#include "game/flow/level_mechanic.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
@@ -11,9 +13,11 @@ namespace ampere::game {
 class SlidePhoneControl;
 class SlideControl;
 
-class slidetutorial : public Behaviour {
+class slidetutorial : public Behaviour, public LevelMechanic {
  public:
-  static constexpr float kTolerance = 0.6f;
+  // Degrees either side of the asked angle: the next pad is set straight as the phone leaves, so
+  // this only has to tell the right face from its neighbours (90 degrees apart).
+  static constexpr float kTolerance = 15;
 
   Ref<Object> tutorialPanel;
   Ref<SlidePhoneControl> sP;
@@ -22,6 +26,8 @@ class slidetutorial : public Behaviour {
   bool justTurn = false;
 
   void Update() override;
+  // The phone waits on a pad for the turn the tutorial asks for.
+  bool AcceptsInput() const override;
   void Visit(Fields& f) override;
 
   // The track's turn about its long axis, folded into 0..180 degrees.

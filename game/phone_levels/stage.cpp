@@ -37,6 +37,9 @@ void Stage::StopPhone() {
     s->motionValue = 0;
     s->startshooting = false;
     ++s->currentStage;
+    // The next throw aims at the next stage's end from its first frame: a one-frame tap must not
+    // throw the phone onto the pad it stands on.
+    if (Transform* end = s->StageEnd()) s->targetPosition = end->position();
   }
   if (auto* own = object().GetComponent<Collider>()) own->SetEnabled(false);
 }

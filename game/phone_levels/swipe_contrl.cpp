@@ -43,6 +43,9 @@ void swipeContrl::OnMouseExit() {
 }
 
 void swipeContrl::Update() {
+  // A selection lasts one press: a swipe the piece refused (the phone's sideways one) must not
+  // leave it to the next drag, wherever that starts.
+  if (selected && !Input::Current().GetMouseButton(0)) selected = false;
   if (!Started() || !Input::Current().GetMouseButton(0) || isMoving || !selected) return;
   timer += Time::deltaTime();
   if (timer < maxTime) return;
@@ -83,7 +86,13 @@ void swipeContrl::Calculate(Vec3 finalPos) {
 }
 
 void swipeContrl::FixedUpdate() {
-  if (!isMoving || !rb) return;
+  if (!rb) return;
+  if (!isMoving) {
+    // Only a slide moves a piece: one that a contact left dynamic (the phone caught by the
+    // charger) would drift off with its last push.
+    if (!rb->isKinematic()) Bump();
+    return;
+  }
   if (glm::length(rb->position() - slideStart_) >= kMaxSlide) {
     Bump();
     Completed();
@@ -103,10 +112,11 @@ void swipeContrl::Bump() {
 void swipeContrl::OnCollisionEnter(const Collision& collision) {
   if (!isMoving || !collision.collider) return;
   Object& other = collision.gameObject();
-  if (other.CompareTag("Win")) {
-    isMoving = false;
+  if (other.CompareTag("Win") && isPlayer) {
+    Bump();  // caught: it stays in its nook
     return;
   }
+  // A block meets the nook's stop as it meets the frame: it stops on a whole cell.
   // Pieces, the phone and the board's frame stop a slide alike; only the slider bounces.
   if (anim) anim->SetTrigger(animDir);
   Bump();

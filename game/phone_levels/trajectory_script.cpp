@@ -92,9 +92,9 @@ void TrajectoryScript::Update() {
     motionValue = doubleClamp ? std::clamp(motionValue, minclamp, maxClamp)
                               : std::clamp(motionValue, -clampValue, clampValue);
     trajectoryMaxHeight = motionValue;
+    if (Transform* end = StageEnd()) targetPosition = end->position();  // before the arc is drawn
     Trajectory();
     if (lineRenderer) lineRenderer->SetEnabled(true);
-    if (Transform* end = StageEnd()) targetPosition = end->position();
     int next = std::clamp(count, 0, static_cast<int>(points.size()) - 1);
     Transform& mover = objectToMove->transform();
     if (glm::length(points[next] - mover.position()) > 1e-5f) mover.LookAt(points[next]);

@@ -4,12 +4,13 @@
 // Obstacles on the way break the phone; the charger or a stage target waits at the end.
 #include <vector>
 
+#include "game/flow/level_mechanic.h"
 #include "game/phone_levels/board_press.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
 
-class TrajectoryScript : public Behaviour {
+class TrajectoryScript : public Behaviour, public LevelMechanic {
  public:
   // The plane of the bend: the arc bulges along world y or along world x.
   enum class direction { y = 0, x = 1 };
@@ -53,6 +54,8 @@ class TrajectoryScript : public Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // Until a throw is in the air (a stage target hands the next one over).
+  bool AcceptsInput() const override { return !startshooting && !isFail; }
   void Visit(Fields& f) override;
 
   Vec3 SampleParabola(Vec3 start, Vec3 end, float height, float t) const;

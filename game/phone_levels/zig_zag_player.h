@@ -2,6 +2,7 @@
 // The plug on the zigzag wire board: runs at a constant speed, turns by 90 degrees on every
 // tap (alternately along +z and -x), waits at corner markers for the next tap and stops at
 // the marker in front of the phone, where its charger takes over.
+#include "game/flow/level_mechanic.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
@@ -10,7 +11,7 @@ class CreateSpline1;
 class TileScript;
 class ChargerPin;
 
-class ZigZagPlayer : public Behaviour {
+class ZigZagPlayer : public Behaviour, public LevelMechanic {
  public:
   Ref<Object> tapHelp;
   Vec3 direction{0, 0, 0};
@@ -25,6 +26,9 @@ class ZigZagPlayer : public Behaviour {
 
   void Start() override;
   void Update() override;
+  // A tap turns the running plug, or sends it on from a corner marker where it waits with its
+  // hint showing; only the stop in front of the phone ends the taps.
+  bool AcceptsInput() const override { return !stop || !startGame; }
   void OnTriggerEnter(Collider& other) override;
   void Visit(Fields& f) override;
   static void Describe(TypeBuilder<ZigZagPlayer>& t);

@@ -5,6 +5,7 @@
 // through the bonus win.
 #include <vector>
 
+#include "game/flow/level_mechanic.h"
 #include "platform/engine.h"
 #include "platform/swipe.h"
 
@@ -12,7 +13,7 @@ namespace ampere::game {
 
 class UIManager;
 
-class BallMovement : public Behaviour {
+class BallMovement : public Behaviour, public LevelMechanic {
  public:
   static Ref<BallMovement> Instance;
   Ref<SwipeListener> swipeListener;
@@ -38,6 +39,7 @@ class BallMovement : public Behaviour {
   void OnDestroy() override;
   void Start() override;
   void Update() override;
+  bool AcceptsInput() const override { return !ended_; }  // a swipe rolls the ball again
   void OnTriggerEnter(Collider& other) override;
   void Visit(Fields& f) override;
   static void Describe(TypeBuilder<BallMovement>& t);

@@ -6,7 +6,7 @@
 namespace ampere::game {
 
 void DestroyTrigger::Visit(Fields& f) {
-  f("fillTrigger", fillTrigger)("isPullThePin", isPullThePin)("minCount", minCount);
+  f("fillTrigger", fillTrigger)("isPullThePin", isPullThePin)("minCount", minCount)("lostBelow", lostBelow);
 }
 
 void DestroyTrigger::Start() {
@@ -15,7 +15,15 @@ void DestroyTrigger::Start() {
 
 void DestroyTrigger::OnTriggerStay(Collider& other) {
   Object& ball = other.object();
-  if (!ball.CompareTag("Ball") || ball.destroying()) return;
+  if (ball.destroying()) return;
+  if (lostBelow) {
+    Rigidbody* rb = other.attachedRigidbody();
+    if (!rb || rb->isKinematic()) return;
+    Destroy(&rb->object());
+    if (fillTrigger) fillTrigger->CheckFail();
+    return;
+  }
+  if (!ball.CompareTag("Ball")) return;
   if (!isPullThePin) {
     if (auto* b = ball.GetComponent<mazeBallScript>()) b->PlayeEffect();
   } else if (!fillTrigger || fillTrigger->count <= minCount) {

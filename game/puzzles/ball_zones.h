@@ -12,6 +12,9 @@ class DestroyTrigger : public Behaviour {
   Ref<FillTrigger> fillTrigger;
   bool isPullThePin = false;
   int minCount = 0;
+  // Below everything the player sees: takes every free body (grey balls carry no "Ball" tag),
+  // whatever the mode, so nothing rolls or falls there for ever.
+  bool lostBelow = false;
 
   void Start() override;
   void OnTriggerStay(Collider& other) override;

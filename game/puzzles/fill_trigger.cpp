@@ -110,22 +110,41 @@ void FillTrigger::Update() {
     }
   }
   // Nothing moving and nothing left to do: the level ends instead of waiting forever.
-  bool moving = false;
-  auto scan = [&](Transform* parent) {
-    if (!parent) return;
-    for (Transform* c : parent->children()) {
-      if (!InPlay(*c)) continue;
-      Rigidbody* rb = c->object().GetComponent<Rigidbody>();
-      if (rb && !rb->isKinematic() && glm::length(rb->velocity()) > 0.05f) moving = true;
-    }
-  };
-  scan(ballParent.get());
-  scan(mS ? mS->ballsOutParent.get() : nullptr);
+  bool moving = BallsMoving();
   if (moving || PlayerCanStillAct()) {
     still_ = 0;
   } else if ((still_ += Time::deltaTime()) >= settleSeconds) {
     Fail();
   }
+}
+
+bool FillTrigger::BallsMoving() {
+  std::vector<Transform*> balls;
+  bool fast = false;
+  auto scan = [&](Transform* parent) {
+    if (!parent) return;
+    for (Transform* c : parent->children()) {
+      if (!InPlay(*c)) continue;
+      Rigidbody* rb = c->object().GetComponent<Rigidbody>();
+      if (!rb || rb->isKinematic()) continue;
+      balls.push_back(c);
+      if (glm::length(rb->velocity()) > kFastSpeed) fast = true;
+    }
+  };
+  scan(ballParent.get());
+  scan(mS ? mS->ballsOutParent.get() : nullptr);
+  if ((window_ += Time::deltaTime()) >= kStillWindow) {
+    window_ = 0;
+    windowMoved_ = false;
+    for (Transform* b : balls) {
+      auto was =
+          std::find_if(samples_.begin(), samples_.end(), [&](const Sample& s) { return s.ball.get() == b; });
+      if (was == samples_.end() || glm::length(b->position() - was->at) > kStillStep) windowMoved_ = true;
+    }
+    samples_.clear();
+    for (Transform* b : balls) samples_.push_back({Ref<Transform>(b), b->position()});
+  }
+  return fast || windowMoved_;
 }
 
 void FillTrigger::Burst() {

@@ -5,13 +5,14 @@
 // basket still short and nothing left for the player to do.
 #include <vector>
 
+#include "game/flow/level_mechanic.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
 
 class MazeSpaceTrigger;
 
-class FillTrigger : public Behaviour {
+class FillTrigger : public Behaviour, public LevelMechanic {
  public:
   float count = 10;
   float addcount = 0;
@@ -40,6 +41,7 @@ class FillTrigger : public Behaviour {
 
   void Start() override;
   void Update() override;
+  bool AcceptsInput() const override { return PlayerCanStillAct(); }
   void OnTriggerEnter(Collider& other) override;
   void Visit(Fields& f) override;
   static void Describe(TypeBuilder<FillTrigger>& t);
@@ -58,6 +60,19 @@ class FillTrigger : public Behaviour {
   void Drain();
   void Fail();
   bool PlayerCanStillAct() const;
+  // Whether a ball in play is going anywhere: by how far each went over the last window, since a
+  // pile in the basket jitters with speeds above any threshold while staying where it is.
+  static constexpr float kStillWindow = 0.5f;
+  static constexpr float kStillStep = 0.025f;  // 0.05 m/s on average over the window
+  static constexpr float kFastSpeed = 1;       // moving, whatever the window says
+  bool BallsMoving();
+  struct Sample {
+    Ref<Transform> ball;
+    Vec3 at;
+  };
+  std::vector<Sample> samples_;
+  float window_ = 0;
+  bool windowMoved_ = true;
   bool failed_ = false;
   float still_ = 0;
   int colorStep_ = -1;

@@ -1,5 +1,6 @@
 #include "game/puzzles/pull_the_pin.h"
 
+#include "game/flow/ui_manager.h"
 #include "game/phone_levels/player.h"
 #include "game/puzzles/fill_trigger.h"
 #include "game/puzzles/fullphone.h"
@@ -81,7 +82,8 @@ void PinEnemy::OnCollisionEnter(const Collision& c) {
     Destroy(&other);
     Destroy(&object());
   }
-  if (other.CompareTag("Player") && Player::instance) {
+  UIManager* ui = UIManager::instance.get();
+  if (other.CompareTag("Player") && Player::instance && !(ui && ui->callWin)) {  // a charged phone stays put
     Player::instance->BrokenScreen();
     Player::instance->AddPhoneForce();
   }

@@ -86,6 +86,12 @@ void RopeManager::Update() {
   last_ = now;
 }
 
+bool RopeManager::AcceptsInput() const {
+  for (const Ref<Rope>& rope : Rope::Live())
+    if (rope && !rope->object().destroying() && rope->object().world() == object().world()) return true;
+  return false;
+}
+
 void RopeManager::CutAlong(Vec2 from, Vec2 to, Camera& cam) {
   std::vector<Ref<Object>> crossed;
   for (const Ref<Rope>& rope : Rope::Live()) {

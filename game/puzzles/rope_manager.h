@@ -5,13 +5,14 @@
 // phones still to reach a charger.
 #include <set>
 
+#include "game/flow/level_mechanic.h"
 #include "platform/engine.h"
 
 namespace ampere::game {
 
 class Rope;
 
-class RopeManager : public Behaviour {
+class RopeManager : public Behaviour, public LevelMechanic {
  public:
   int winCount = 1;
   Ref<Transform> trailEffect;
@@ -21,6 +22,7 @@ class RopeManager : public Behaviour {
   Ref<Object> TutCanvas;
 
   void Update() override;
+  bool AcceptsInput() const override;  // a rope of this level is left to cut
   void Visit(Fields& f) override;
 
   // Cuts the rope the segment belongs to (its parent's `Rope`), effects and all.

@@ -1,4 +1,7 @@
 #include "engine/anim/animator.h"
+#include "game/flow/stall_watch.h"
+#include "game/phone_levels/movement.h"
+#include "game/phone_levels/player.h"
 #include "game/settings/sound_manager.h"
 #include "tests/game_flow/flow_fixture.h"
 
@@ -48,6 +51,83 @@ TEST_F(FlowTest, WinAndFailWithKeysAndCoins) {
     EXPECT_EQ(P().GetInt("coins"), c.coins);
     EXPECT_EQ(TextOf("Canvas/HUD/Coins/CoinText"), std::to_string(c.coins));
   }
+}
+
+// Whatever reaches the controller second, the first outcome stands: a basket that filled
+// (the win on its way) is not lost to a hazard that breaks the phone after it, and a lost level
+// is not won by a late charge. The skip-level video stays a way on after a fail.
+TEST_F(FlowTest, TheFirstOutcomeStands) {
+  enum class Then { Fail, Win, BreakPhone };
+  struct Case {
+    const char* name;
+    bool winFirst;
+    float firstDelay;
+    Then then;
+    const char* open;
+    const char* closed;
+    const char* event;
+  };
+  const Case cases[] = {
+      {"fail after the win", true, 0.1f, Then::Fail, "Canvas/WinPanel", "Canvas/FailPanel",
+       "missionCompleted"},
+      {"a quicker fail while the win waits", true, 2.5f, Then::Fail, "Canvas/WinPanel", "Canvas/FailPanel",
+       "missionCompleted"},
+      {"the phone breaks after the win", true, 0.1f, Then::BreakPhone, "Canvas/WinPanel", "Canvas/FailPanel",
+       "missionCompleted"},
+      {"win after the fail", false, 0.1f, Then::Win, "Canvas/FailPanel", "Canvas/WinPanel", "missionFailed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    MakeSdk(Config());
+    ASSERT_TRUE(Boot());
+    size_t before = EventCount();
+    if (c.winFirst)
+      Ui().win(c.firstDelay);
+    else
+      Ui().fail(c.firstDelay);
+    W().StepSeconds(0.2);
+    switch (c.then) {
+      case Then::Fail: Ui().fail(0.5f); break;
+      case Then::Win: Ui().win(0.5f); break;
+      case Then::BreakPhone: Player::instance->BrokenScreen(); break;
+    }
+    W().StepSeconds(3);
+    EXPECT_TRUE(Active(c.open));
+    EXPECT_FALSE(Active(c.closed));
+    int ends = 0;
+    for (const std::string& e : Events(before))
+      if (e.starts_with("missionCompleted") || e.starts_with("missionFailed")) {
+        ++ends;
+        EXPECT_TRUE(e.starts_with(c.event)) << e;
+      }
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(P().GetInt("coins"), c.winFirst ? 500 : 0);
+  }
+}
+
+// The stall net: once the aim is spent and the phone has stopped short of the charger, the level
+// is lost a few seconds later; while the phone still moves, or before the shot, it waits.
+TEST_F(FlowTest, AStalledLevelTakesItsFailPath) {
+  ASSERT_TRUE(Boot());  // Level1: the aim
+  Ui().startgame = true;
+  Movement* aim = W()->FindObjectOfType<Movement>();
+  ASSERT_TRUE(aim);
+  W().StepSeconds(StallWatch::kStillSeconds + 1);
+  EXPECT_FALSE(Ui().callFail) << "the shot is still to come";
+
+  aim->isReleased = true;  // shot, and come to rest (no path to travel)
+  Transform& phone = Player::instance->transform();
+  for (int i = 0; i < 3 * 60; ++i) {  // three seconds of the phone still creeping along
+    phone.SetPosition(phone.position() + Vec3{0, 0, 0.01f});
+    W().StepFrames(1);
+  }
+  EXPECT_FALSE(Ui().callFail) << "it moves";
+  W().StepSeconds(StallWatch::kStillSeconds + 1);
+  EXPECT_TRUE(Ui().callFail);
+  W().StepSeconds(1);
+  EXPECT_TRUE(Active("Canvas/FailPanel"));
+  EXPECT_FALSE(Active("Canvas/WinPanel")) << "never a hidden win";
 }
 
 TEST_F(FlowTest, KeyPickUpPlaysTheCoinClipOnce) {

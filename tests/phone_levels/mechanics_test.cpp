@@ -142,6 +142,28 @@ TEST(Mechanics, TheFlipdoneZoneEndsTheFlipping) {
   EXPECT_TRUE(w.StepUntil([&] { return flip.fail; }, 4)) << "the floor still breaks it";
 }
 
+// Spent in the air onto something that is neither furniture nor floor (the flip board's lamp
+// top), the phone used to sit with no taps left and nothing to end the level; at rest there it
+// has landed and gets its taps back.
+TEST(Mechanics, AFlipPhoneAtRestWithNoTapsLeftHasLanded) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(R"({ "name": "F", "objects": [
+    { "name": "Canvas", "components": [{ "type": "UIManager" }] },
+    { "name": "LampTop", "position": [0, -1, 0], "scale": [4, 0.5, 4], "components": [{ "type": "BoxCollider" }] },
+    { "name": "Phone", "position": [0, -0.4, 0], "components": [
+      { "type": "BoxCollider", "size": [0.6, 0.14, 1.2] },
+      { "type": "Rigidbody", "constraints": ["FreezeRotation"] },
+      { "type": "FlipControlls" } ] } ] })"));
+  w.StepFrames(2);
+  UIManager::instance->startgame = true;
+  FlipControlls& flip = *w.Get<FlipControlls>("Phone");
+  flip.tapCount = FlipControlls::kTaps;
+  EXPECT_FALSE(flip.AcceptsInput());
+  ASSERT_TRUE(w.StepUntil([&] { return flip.tapCount == 0; }, 3)) << "landed once at rest";
+  EXPECT_TRUE(flip.AcceptsInput());
+  EXPECT_FALSE(flip.fail);
+}
+
 // A swipe is read in its main direction: the phone takes only forward and back, other pieces all
 // four; a diagonal counts as up or down for a piece and as nothing for the phone.
 TEST(Mechanics, ASwipeSlidesAlongItsMainDirection) {

@@ -42,7 +42,8 @@ TEST(ReflectedPath, PointsColourAndVerdictOfACast) {
       {"straight at the charger", 11.31f, 4, 2, true, {2, -4.4f, 4.5f}},
       {"straight at the top wall", 0, 2, 3, false, {0, -4.4f, -5.9f}},  // bounces back down
       {"off the right wall into the charger", 30, 4, 3, true, {2.31f, -4.4f, 4.5f}},
-      {"the charger only on the cast past the limit", 30, 1, 2, true, {3.9f, -4.4f, 1.75f}},
+      // The phone travels the drawn line only: stopping on the wall, it would never reach the charger.
+      {"the charger only on the cast past the limit", 30, 1, 2, false, {3.9f, -4.4f, 1.75f}},
       {"into the obstacle", -21.8f, 4, 2, false, {-1.8f, -4.4f, -0.5f}},
   };
   for (const Case& c : cases) {

@@ -196,8 +196,8 @@ struct PhysicsScene {
                        btScalar radius);
   static constexpr int kMaxSweepSlices = 16;
   void WriteBack();
-  // The world's floor: awake dynamic bodies more than kFloorMargin below the lowest static or
-  // kinematic collider are noted after the step and destroyed in the Contacts phase (their
+  // The world's floor: awake dynamic bodies more than kFloorMargin below the lowest static
+  // collider are noted after the step and destroyed in the Contacts phase (their
   // behaviours then hear OnFellOutOfWorld), so nothing falls for ever. Looked for every
   // kFloorEvery steps.
   static constexpr float kFloorMargin = 10;

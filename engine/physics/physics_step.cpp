@@ -126,10 +126,10 @@ void PhysicsScene::FindFallen() {
   auto lower = [&floor](const btCollisionObject& o) {
     if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) floor = std::min(floor, p->m_aabbMin.y());
   };
-  for (auto& cp : colliders)  // a trigger riding a dynamic body falls with it: not the floor
-    if (cp->own && (!cp->body || cp->body->builtKinematic)) lower(*cp->own);
-  for (auto& bp : bodies)
-    if (bp->inWorld && bp->builtKinematic) lower(*bp->bt);
+  // Static colliders only: a kinematic piece that a level sends down and away (and the triggers
+  // riding it) would drag the floor down with it.
+  for (auto& cp : colliders)
+    if (cp->own && !cp->body) lower(*cp->own);
   if (!std::isfinite(floor)) return;  // no level geometry: no floor
   for (auto& bp : bodies) {
     const btRigidBody& b = *bp->bt;

@@ -85,6 +85,10 @@ struct BodyProxy {
   bool structureDirty = true;
   bool inWorld = false;
   bool builtKinematic = false;
+  // The bottom of the body where it was placed: a kinematic body counts towards the world's
+  // floor there, so a driven body that falls for ever (a phone off its track) does not take the
+  // floor down with it.
+  float placedBottom = 0;
   unsigned long long poseVersion = ~0ull;
   bool hasMove = false, hasTurn = false;
   Vec3 movePosition{0, 0, 0};

@@ -129,7 +129,7 @@ void PhysicsScene::FindFallen() {
   for (auto& cp : colliders)  // a trigger riding a dynamic body falls with it: not the floor
     if (cp->own && (!cp->body || cp->body->builtKinematic)) lower(*cp->own);
   for (auto& bp : bodies)
-    if (bp->inWorld && bp->builtKinematic) lower(*bp->bt);
+    if (bp->inWorld && bp->builtKinematic) floor = std::min(floor, bp->placedBottom);
   if (!std::isfinite(floor)) return;  // no level geometry: no floor
   for (auto& bp : bodies) {
     const btRigidBody& b = *bp->bt;

@@ -81,6 +81,7 @@ void PhysicsScene::RebuildBody(BodyProxy& bp) {
   ApplyBodyProps(bp);
   dyn.addRigidBody(&b);
   bp.inWorld = true;
+  if (const btBroadphaseProxy* p = b.getBroadphaseHandle()) bp.placedBottom = p->m_aabbMin.y();
   ApplyBodyProps(bp);
   b.activate(true);
   bp.structureDirty = false;

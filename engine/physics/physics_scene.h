@@ -85,6 +85,10 @@ struct BodyProxy {
   bool structureDirty = true;
   bool inWorld = false;
   bool builtKinematic = false;
+  // The bottom of the body where it was placed: a kinematic body counts towards the world's
+  // floor there, so a driven body that falls for ever (a phone off its track) does not take the
+  // floor down with it.
+  float placedBottom = 0;
   unsigned long long poseVersion = ~0ull;
   bool hasMove = false, hasTurn = false;
   Vec3 movePosition{0, 0, 0};
@@ -197,8 +201,8 @@ struct PhysicsScene {
   static constexpr int kMaxSweepSlices = 16;
   void WriteBack();
   // The world's floor: awake dynamic bodies more than kFloorMargin below the lowest static
-  // collider are noted after the step and destroyed in the Contacts phase (their
-  // behaviours then hear OnFellOutOfWorld), so nothing falls for ever. Looked for every
+  // collider or kinematic body (where it was placed) are noted after the step and destroyed in the Contacts
+  // phase (their behaviours then hear OnFellOutOfWorld), so nothing falls for ever. Looked for every
   // kFloorEvery steps.
   static constexpr float kFloorMargin = 10;
   static constexpr int kFloorEvery = 10;  // steps between two looks

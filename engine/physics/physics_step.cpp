@@ -126,10 +126,12 @@ void PhysicsScene::FindFallen() {
   auto lower = [&floor](const btCollisionObject& o) {
     if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) floor = std::min(floor, p->m_aabbMin.y());
   };
-  // Static colliders only: a kinematic piece that a level sends down and away (and the triggers
-  // riding it) would drag the floor down with it.
+  // Static colliders, and kinematic bodies where they were placed: a kinematic piece that a level
+  // sends down and away (and the triggers riding it) would drag the floor down with it.
   for (auto& cp : colliders)
     if (cp->own && !cp->body) lower(*cp->own);
+  for (auto& bp : bodies)
+    if (bp->inWorld && bp->builtKinematic) floor = std::min(floor, bp->placedBottom);
   if (!std::isfinite(floor)) return;  // no level geometry: no floor
   for (auto& bp : bodies) {
     const btRigidBody& b = *bp->bt;

@@ -134,8 +134,8 @@ class FallListener : public Behaviour {
 AMPERE_COMPONENT(FallListener);
 
 // A ball that rolls off the level falls 10 below its lowest collider, then is removed; the ball
-// resting on the floor stays. The falling one carries a trigger, which must not drag the floor
-// down with it.
+// resting on the floor stays. The falling one carries a trigger, and a driven kinematic lift
+// sinks away for ever meanwhile: neither drags the floor down with it.
 TEST(WorldFloor, ABodyFallenBelowTheLevelIsRemoved) {
   FallListener::heard = 0;
   TestWorld w;
@@ -145,11 +145,20 @@ TEST(WorldFloor, ABodyFallenBelowTheLevelIsRemoved) {
         { "type": "SphereCollider", "radius": 0.5 }, { "type": "Rigidbody" }, { "type": "FallListener" }] },
     { "name": "Lost", "position": [6, 0.5, 0], "components": [
         { "type": "SphereCollider", "radius": 0.5 }, { "type": "Rigidbody" }, { "type": "FallListener" }],
-      "children": [{ "name": "Sensor", "components": [{ "type": "SphereCollider", "radius": 1, "isTrigger": true }] }] }
+      "children": [{ "name": "Sensor", "components": [{ "type": "SphereCollider", "radius": 1, "isTrigger": true }] }] },
+    { "name": "Lift", "position": [-6, 0, 0], "components": [
+        { "type": "BoxCollider", "size": [1, 0.2, 1] }, { "type": "Rigidbody", "isKinematic": true }] }
   ] })"));
-  w.StepSeconds(1.2);  // 7 m down: still falling
+  Transform& lift = w.Find("Lift")->transform();
+  auto step = [&](double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60 + 0.5); ++frame) {
+      lift.SetPosition(lift.position() - Vec3{0, 0.5f, 0});  // faster than anything falls
+      w.StepFrames(1);
+    }
+  };
+  step(1.2);  // 7 m down: still falling
   ASSERT_NE(w.Find("Lost"), nullptr);
-  w.StepSeconds(0.6);  // past 10.2 m
+  step(0.6);  // past 10.2 m
   EXPECT_EQ(w.Find("Lost"), nullptr);
   EXPECT_EQ(FallListener::heard, 1);
   EXPECT_TRUE(w.Logged("Lost fell below the world's floor"));

@@ -13,9 +13,12 @@ set(ENV{PKG_CONFIG_LIBDIR} "${AMPERE_WEB_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
 # C++ exceptions are caught (JSON errors name the file and field). Routines resume one another
-# by tail calls (every current phone browser has them). The C++20 coroutine names come from
-# cmake/web/include, over this libc++'s experimental header.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions -mtail-call -isystem ${CMAKE_CURRENT_LIST_DIR}/web/include -Wno-deprecated-experimental-coroutine")
+# by tail calls (every current phone browser has them). Only those must-tail resumes tail-call:
+# this LLVM turns an ordinary sibling call that passes a struct by value into a return_call
+# whose argument points into the caller's frame, freed by then (a ray cast from (0, 0, 0)), so
+# sibling-call optimisation is off; scripts/test-web scans the module for the shape. The C++20
+# coroutine names come from cmake/web/include, over this libc++'s experimental header.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -mtail-call -fno-optimize-sibling-calls -isystem ${CMAKE_CURRENT_LIST_DIR}/web/include -Wno-deprecated-experimental-coroutine")
 set(CMAKE_C_FLAGS_INIT "-fexceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -mtail-call")
 # Modules link whole (they register their component types from static initialisers).

@@ -9,6 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/app/application.h"
 #include "engine/app/runner.h"
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"

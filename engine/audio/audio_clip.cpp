@@ -1,10 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/serialize/asset_file.h"
@@ -86,33 +82,16 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& b, std
 
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::filesystem::path& file, const std::string& path,
                                                 std::string& error) {
-  std::shared_ptr<AudioClip> clip;
   std::string read, why;
   if (!ReadAssetFile(file, read, why)) {
     error = "cannot open audio clip \"" + path + "\": " + why;
     return nullptr;
   }
-  if (file.extension() == ".ogg") {
-    int channels = 0, rate = 0;
-    short* out = nullptr;
-    int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(read.data()),
-                                          static_cast<int>(read.size()), &channels, &rate, &out);
-    if (frames < 0 || !out) {
-      error = "cannot read audio clip \"" + path + "\"";
-      return nullptr;
-    }
-    clip = std::make_shared<AudioClip>();
-    clip->channels = channels;
-    clip->sampleRate = rate;
-    clip->samples.assign(out, out + static_cast<size_t>(frames) * channels);
-    std::free(out);
-  } else {
-    std::vector<uint8_t> bytes(read.begin(), read.end());
-    clip = FromWav(bytes, error);
-    if (!clip) {
-      error = "audio clip \"" + path + "\": " + error;
-      return nullptr;
-    }
+  std::vector<uint8_t> bytes(read.begin(), read.end());
+  auto clip = file.extension() == ".ogg" ? FromOgg(std::move(bytes), error) : FromWav(bytes, error);
+  if (!clip) {
+    error = "audio clip \"" + path + "\": " + error;
+    return nullptr;
   }
   clip->name = path;
   return clip;

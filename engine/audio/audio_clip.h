@@ -1,5 +1,6 @@
 #pragma once
-// Sound clips decoded to 16-bit PCM: WAV (PCM 8/16-bit) and Ogg Vorbis files.
+// Sound clips: WAV (PCM 8/16-bit) and Ogg Vorbis files decoded to 16-bit PCM, except long Ogg
+// clips (music), which keep their compressed bytes and are decoded while they play.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,14 +15,21 @@ class AudioClip {
   std::string name;
   int channels = 1;
   int sampleRate = 44100;
-  std::vector<int16_t> samples;  // interleaved
-  float length() const {
-    return sampleRate > 0 && channels > 0 ? static_cast<float>(samples.size()) / (channels * sampleRate) : 0;
-  }
+  std::vector<int16_t> samples;  // interleaved; empty when streamed
+  // A streamed clip's Ogg file, and its length in frames.
+  std::shared_ptr<const std::vector<uint8_t>> encoded;
+  size_t streamFrames = 0;
+  bool streamed() const { return encoded != nullptr; }
+  size_t frames() const { return streamed() ? streamFrames : channels > 0 ? samples.size() / channels : 0; }
+  float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / sampleRate : 0; }
+  bool empty() const { return frames() == 0; }
+  // Ogg clips at least this long stream: decoded whole, a minute of music would take 10 MB.
+  static constexpr float kStreamSeconds = 8;
   uint64_t id() const { return id_; }
 
   AudioClip();
   static std::shared_ptr<AudioClip> FromWav(const std::vector<uint8_t>& bytes, std::string& error);
+  static std::shared_ptr<AudioClip> FromOgg(std::vector<uint8_t> bytes, std::string& error);
   static std::shared_ptr<AudioClip> LoadAsset(const std::filesystem::path& file, const std::string& path,
                                               std::string& error);
   static constexpr const char* kAssetKind = "audio clip";

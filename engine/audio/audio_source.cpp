@@ -15,18 +15,22 @@ void AudioSource::Play() {
   voice_ = clip ? d.Start(clip.asset, Gain(), pitch, loop) : 0;
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale,
+                              float pitchScale) {
   if (!oneShot) return;
+  std::uniform_real_distribution<float> unit(0, 1);
+  if (pitchVariation > 0) pitchScale *= 1 + pitchVariation * (2 * unit(variety_) - 1);
+  if (volumeVariation > 0) volumeScale *= 1 - volumeVariation * unit(variety_);
   if (played_.size() >= 64) played_.erase(played_.begin());
-  played_.push_back(oneShot);
-  int v = AudioDevice::Get().Start(oneShot, Gain(volumeScale), pitch, false);
-  if (v) oneShots_.push_back({v, volumeScale});
+  played_.push_back({oneShot, volume * volumeScale, pitch * pitchScale});
+  int v = AudioDevice::Get().Start(oneShot, Gain(volumeScale), pitch * pitchScale, false);
+  if (v) oneShots_.push_back({v, volumeScale, pitchScale});
 }
 
 void AudioSource::Stop() {
   if (AudioDevice* d = AudioDevice::IfOpen()) {
     if (voice_) d->Stop(voice_);
-    for (auto& [v, s] : oneShots_) d->Stop(v);
+    for (auto& o : oneShots_) d->Stop(o.voice);
   }
   oneShots_.clear();
   voice_ = 0;
@@ -61,10 +65,12 @@ void AudioSource::Refresh() {
   if (!voice_ && oneShots_.empty()) return;
   AudioDevice& d = AudioDevice::Get();
   if (voice_) d.Set(voice_, Gain(), pitch, loop);
-  oneShots_.erase(
-      std::remove_if(oneShots_.begin(), oneShots_.end(), [&](auto& o) { return !d.Playing(o.first); }),
-      oneShots_.end());
-  for (auto& [v, s] : oneShots_) d.Set(v, Gain(s), pitch, false);
+  // Held one-shots are not playing but not over either.
+  if (!AudioDevice::held())
+    oneShots_.erase(
+        std::remove_if(oneShots_.begin(), oneShots_.end(), [&](auto& o) { return !d.Playing(o.voice); }),
+        oneShots_.end());
+  for (auto& o : oneShots_) d.Set(o.voice, Gain(o.volumeScale), pitch * o.pitchScale, false);
 }
 
 void AudioSource::OnLive() {
@@ -88,6 +94,7 @@ void AudioSource::OnFree() { OnNotLive(); }
 
 void AudioSource::Visit(Fields& f) {
   f("clip", clip)("volume", volume)("pitch", pitch)("loop", loop)("mute", mute)("playOnAwake", playOnAwake);
+  f("pitchVariation", pitchVariation, 0.0f, 0.5f)("volumeVariation", volumeVariation, 0.0f, 1.0f);
 }
 
 void AudioSources::Run(Phase, float) {

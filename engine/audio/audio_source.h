@@ -1,6 +1,7 @@
 #pragma once
 // A sound source on an object: its clip, volume, pitch, loop and mute, played when asked (or
 // when it becomes enabled, with playOnAwake); one-shots play beside it at their own volume.
+#include <random>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -17,9 +18,14 @@ class AudioSource : public Component {
   bool loop = false;
   bool mute = false;
   bool playOnAwake = true;
+  // Each one-shot's pitch drifts by up to this fraction either way and its volume drops by up to
+  // this one, so the tenth knock does not sound like a copy of the first.
+  float pitchVariation = 0;
+  float volumeVariation = 0;
 
   void Play();
-  void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);
+  // `pitchScale` multiplies the source's pitch for this play only (a little variety in repeats).
+  void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1, float pitchScale = 1);
   void PlayOneShot() { PlayOneShot(clip.asset); }
   void Stop();
   void Pause();
@@ -28,8 +34,13 @@ class AudioSource : public Component {
   bool isPaused() const { return paused_; }
   float time() const;
   void SetClip(std::shared_ptr<AudioClip> c);
-  // The clips played as one-shots, oldest first (what a player heard; tests read it).
-  const std::vector<std::shared_ptr<AudioClip>>& oneShotsPlayed() const { return played_; }
+  // The one-shots played, oldest first, with the volume and pitch each got (what a player
+  // heard; tests read it).
+  struct PlayedShot {
+    std::shared_ptr<AudioClip> clip;
+    float volume, pitch;
+  };
+  const std::vector<PlayedShot>& oneShotsPlayed() const { return played_; }
   // Sends volume, pitch, loop and mute to the playing voices (the engine does it every frame).
   void Refresh();
 
@@ -47,10 +58,15 @@ class AudioSource : public Component {
   float Gain(float scale = 1) const { return mute ? 0 : volume * scale; }
   int voice_ = 0;
   bool paused_ = false;
-  std::vector<std::pair<int, float>> oneShots_;  // voice, volume scale
-  std::vector<std::shared_ptr<AudioClip>> played_;
+  struct OneShot {
+    int voice;
+    float volumeScale, pitchScale;
+  };
+  std::vector<OneShot> oneShots_;
+  std::vector<PlayedShot> played_;
   bool registered_ = false;
-  bool everLive_ = false;  // a source first live while everything is muted starts muted
+  bool everLive_ = false;               // a source first live while everything is muted starts muted
+  std::minstd_rand variety_{20270101};  // its own, so sounds never shift the game's random numbers
   friend class AudioSources;
 };
 

@@ -21,11 +21,16 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The per-frame hooks. A type that does not override one is heard to say so the first time
+  // it is called, and the world then leaves it out of that hook's walk.
+  virtual void Update() { hookNotOverridden_ = true; }
+  virtual void LateUpdate() { hookNotOverridden_ = true; }
+  virtual void FixedUpdate() { hookNotOverridden_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The world's floor took this object away: its body fell below every collider of the level
+  // (engine/physics). Destroy has been asked for; a level counts it as lost here.
+  virtual void OnFellOutOfWorld() {}
 
   // Contacts (from the physics engine), with the other object's collider.
   virtual void OnTriggerEnter(Collider&) {}
@@ -71,6 +76,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool inUpdateList_ = false;
+  static inline thread_local bool hookNotOverridden_ = false;
 };
 
 }  // namespace ampere

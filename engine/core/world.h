@@ -86,6 +86,8 @@ class World {
   void SetTimeScale(float scale);
   long long frameCount() const { return frameCount_; }
   int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
+  // Inside a fixed step: the steps this frame still runs, this one included (0 outside).
+  int fixedStepsLeft() const { return fixedStepsLeft_; }
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   // Fixed frames (the headless runner's --fps) at this rate, whatever the game asks for; 0: none.
@@ -147,12 +149,14 @@ class World {
     int order;
     unsigned long long sequence;
     Behaviour* behaviour;
+    unsigned char notOverridden = 0;  // the per-frame hooks (HookBit) its type leaves empty
   };
+  enum HookBit : unsigned char { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
   void RunPhase(Phase phase, float dt);
   void RunSystems(Phase phase, float dt);
   void RunStarts();
   void RunFixedSteps(double scaledDelta);
-  void ForEachLive(void (Behaviour::*hook)());
+  void ForEachLive(void (Behaviour::*hook)(), HookBit bit);
   void RunDelayedCalls();
   void RunRoutines();
   void RunDestruction();
@@ -219,6 +223,7 @@ class World {
   bool inFrame_ = false;
   long long frameCount_ = 0;
   int fixedStepsLastFrame_ = 0;
+  int fixedStepsLeft_ = 0;
   int targetFrameRate_ = 60;
   int fixedFrameRate_ = 0;
   int sleepTimeout_ = -2;  // system setting

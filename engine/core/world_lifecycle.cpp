@@ -144,11 +144,18 @@ void World::RunStarts() {
   }
 }
 
-void World::ForEachLive(void (Behaviour::*hook)()) {
+void World::ForEachLive(void (Behaviour::*hook)(), HookBit bit) {
   iterating_ = true;
+  // Entries neither move nor go while iterating (adds wait, removals only clear the pointer),
+  // and the flag is read without touching the behaviour, which its hook may have destroyed.
   for (size_t i = 0; i < updateList_.size(); ++i) {
-    Behaviour* b = updateList_[i].behaviour;
-    if (b && b->started_ && b->live_ && !b->destroying_ && !b->object().destroying_) (b->*hook)();
+    UpdateEntry& e = updateList_[i];
+    if (e.notOverridden & bit) continue;
+    Behaviour* b = e.behaviour;
+    if (!b || !b->started_ || !b->live_ || b->destroying_ || b->object().destroying_) continue;
+    Behaviour::hookNotOverridden_ = false;
+    (b->*hook)();
+    if (Behaviour::hookNotOverridden_) e.notOverridden |= bit;
   }
   iterating_ = false;
   if (!pendingAdds_.empty()) {

@@ -53,14 +53,14 @@ void World::RunPhase(Phase phase, float dt) {
   Running running(*this, GameCodeOf(phase));
   switch (phase) {
     case Phase::Start: RunStarts(); break;
-    case Phase::FixedUpdate: ForEachLive(&Behaviour::FixedUpdate); break;
+    case Phase::FixedUpdate: ForEachLive(&Behaviour::FixedUpdate, kFixedUpdateHook); break;
     case Phase::Update:
       RunStarts();
-      ForEachLive(&Behaviour::Update);
+      ForEachLive(&Behaviour::Update, kUpdateHook);
       RunDelayedCalls();
       RunRoutines();
       break;
-    case Phase::LateUpdate: ForEachLive(&Behaviour::LateUpdate); break;
+    case Phase::LateUpdate: ForEachLive(&Behaviour::LateUpdate, kLateUpdateHook); break;
     case Phase::Destruction: RunDestruction(); break;
     case Phase::EndOfFrame:
       if (updateListDirty_) {
@@ -78,6 +78,11 @@ void World::RunPhase(Phase phase, float dt) {
 void World::RunFixedSteps(double scaledDelta) {
   // Accumulated in double: a float delta drifts and skips a step now and then.
   accumulator_ += scaledDelta;
+  // Known before the first step: a kinematic body spreads the frame's move over them.
+  int planned = 0;
+  for (double a = accumulator_; a + 1e-9 >= Time::kFixedDeltaTime && planned < kMaxFixedStepsPerFrame;
+       ++planned)
+    a -= Time::kFixedDeltaTime;
   int steps = 0;
   while (accumulator_ + 1e-9 >= Time::kFixedDeltaTime) {
     if (steps == kMaxFixedStepsPerFrame) {
@@ -86,6 +91,7 @@ void World::RunFixedSteps(double scaledDelta) {
     }
     accumulator_ -= Time::kFixedDeltaTime;
     fixedTime_ += Time::kFixedDeltaTime;
+    fixedStepsLeft_ = planned - steps;
     inFixed_ = true;
     for (size_t i = 0; i < kPhaseCount; ++i)
       if (IsFixedPhase(static_cast<Phase>(i)))
@@ -94,6 +100,7 @@ void World::RunFixedSteps(double scaledDelta) {
     ++steps;
   }
   fixedStepsLastFrame_ = steps;
+  fixedStepsLeft_ = 0;
 }
 
 void World::Step(double unscaledDelta) {

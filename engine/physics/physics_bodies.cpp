@@ -53,6 +53,7 @@ void PhysicsScene::RebuildBody(BodyProxy& bp) {
   std::unique_ptr<btCompoundShape> old = std::move(bp.compound);  // its children may still be in use below
   btCollisionShape* shape = BuildBodyShape(bp);
   btTransform placed = PoseOf(rb.transform()) * bp.principal;
+  bp.gliding = false;
   b.setWorldTransform(placed);
   b.setInterpolationWorldTransform(placed);
   b.setCollisionShape(shape);

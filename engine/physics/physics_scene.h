@@ -89,6 +89,10 @@ struct BodyProxy {
   bool hasMove = false, hasTurn = false;
   Vec3 movePosition{0, 0, 0};
   Quat moveRotation{1, 0, 0, 0};
+  // A kinematic body's move of one frame, spread over that frame's steps (a long frame's move
+  // would otherwise be one jump, then stillness).
+  bool gliding = false;
+  btTransform glideTarget;
   std::vector<PendingForce> forces;
   btTransform principal = btTransform::getIdentity();  // the body's frame in its object's frame
   btVector3 unitInertia{0, 0, 0};                      // compound inertia per unit of mass
@@ -188,8 +192,19 @@ struct PhysicsScene {
   // The simulation step, sliced while a kinematic body sweeps further than maxKinematicSweep.
   void StepSwept(float dt);
   float maxKinematicSweep = 0.05f;
+  bool DynamicBodyNear(const BodyProxy& kinematic, const btVector3& from, const btVector3& to,
+                       btScalar radius);
   static constexpr int kMaxSweepSlices = 16;
   void WriteBack();
+  // The world's floor: awake dynamic bodies more than kFloorMargin below the lowest static or
+  // kinematic collider are noted after the step and destroyed in the Contacts phase (their
+  // behaviours then hear OnFellOutOfWorld), so nothing falls for ever. Looked for every
+  // kFloorEvery steps.
+  static constexpr float kFloorMargin = 10;
+  static constexpr int kFloorEvery = 10;  // steps between two looks
+  void FindFallen();
+  void RemoveFallen();
+  std::vector<Ref<Object>> fallen;
   // joints: made after the bodies sync, let go before a body leaves the simulation
   void SyncJoints();
   void MakeJoint(JointProxy& jp, BodyProxy& a, BodyProxy* b);

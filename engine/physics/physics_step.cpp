@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/physics/physics_scene.h"
 
 namespace ampere {
@@ -15,9 +18,13 @@ int Depth(const Transform& t) {
   return d;
 }
 
+// Within float noise: a child's pose relative to its body, worked out from world poses, wobbles
+// by about 1e-7 as the body turns, and a rebuild on each wobble would teleport a turning body
+// (no sweep) through what it holds. A child moved on purpose drifts past this and is rebuilt.
 bool NearlyEqual(const btTransform& a, const btTransform& b) {
-  return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
-         std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1) < 1e-7f;
+  btQuaternion qa = a.getRotation(), qb = b.getRotation();
+  if (qa.dot(qb) < 0) qb = -qb;
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f && (qa - qb).length2() < 1e-10f;
 }
 
 }  // namespace
@@ -54,7 +61,11 @@ void PhysicsScene::Sync(float dt) {
     Transform& t = bp.rb->transform();
     if (t.poseVersion() != bp.poseVersion) {
       btTransform tr = PoseOf(t) * bp.principal;
-      b.setWorldTransform(tr);
+      bp.gliding = bp.builtKinematic && dt > 0 && bp.poseVersion != ~0ull;
+      if (bp.gliding)
+        bp.glideTarget = tr;
+      else
+        b.setWorldTransform(tr);
       // A kinematic body sweeps from where it was, so it pushes what it meets.
       if (!bp.builtKinematic || bp.poseVersion == ~0ull) b.setInterpolationWorldTransform(tr);
       if (!bp.builtKinematic) b.activate(true);
@@ -64,17 +75,34 @@ void PhysicsScene::Sync(float dt) {
     if (dt <= 0) continue;
     stepDt = dt;
     if (bp.hasMove || bp.hasTurn) {
-      btTransform pose = b.getWorldTransform() * bp.principal.inverse();
+      btTransform pose = (bp.gliding ? bp.glideTarget : b.getWorldTransform()) * bp.principal.inverse();
       if (bp.hasMove) pose.setOrigin(ToBt(bp.movePosition));
       if (bp.hasTurn) pose.setRotation(ToBt(bp.moveRotation));
       btTransform tr = pose * bp.principal;
-      b.setWorldTransform(tr);
-      if (!bp.builtKinematic) {
+      if (bp.builtKinematic) {
+        bp.gliding = true;
+        bp.glideTarget = tr;
+      } else {
+        b.setWorldTransform(tr);
         b.setInterpolationWorldTransform(tr);
         b.activate(true);
       }
       bp.hasMove = bp.hasTurn = false;
       bp.poseVersion = ~0ull - 1;  // written back after the step
+    }
+    if (bp.gliding) {
+      int left = std::max(1, world.fixedStepsLeft());
+      if (left == 1) {
+        b.setWorldTransform(bp.glideTarget);
+        bp.gliding = false;
+      } else {
+        const btTransform& from = b.getWorldTransform();
+        btScalar share = btScalar(1) / static_cast<btScalar>(left);
+        btTransform at(from.getRotation().slerp(bp.glideTarget.getRotation(), share),
+                       from.getOrigin().lerp(bp.glideTarget.getOrigin(), share));
+        b.setWorldTransform(at);
+      }
+      dyn.updateSingleAabb(&b);
     }
     ApplyForces(bp);
     bp.preStepOrigin = b.getWorldTransform().getOrigin();
@@ -89,6 +117,45 @@ void PhysicsScene::Step(float dt) {
   WriteBack();
   ++steps;
   RecordContacts();
+  FindFallen();
+}
+
+void PhysicsScene::FindFallen() {
+  if (steps % kFloorEvery != 0) return;  // a safety net, not a rule of play: a look every 0.2 s will do
+  float floor = INFINITY;
+  auto lower = [&floor](const btCollisionObject& o) {
+    if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) floor = std::min(floor, p->m_aabbMin.y());
+  };
+  for (auto& cp : colliders)  // a trigger riding a dynamic body falls with it: not the floor
+    if (cp->own && (!cp->body || cp->body->builtKinematic)) lower(*cp->own);
+  for (auto& bp : bodies)
+    if (bp->inWorld && bp->builtKinematic) lower(*bp->bt);
+  if (!std::isfinite(floor)) return;  // no level geometry: no floor
+  for (auto& bp : bodies) {
+    const btRigidBody& b = *bp->bt;
+    if (!bp->inWorld || bp->builtKinematic || !b.isActive() || !b.getBroadphaseHandle()) continue;
+    if (b.getBroadphaseHandle()->m_aabbMax.y() >= floor - kFloorMargin) continue;
+    Object& o = bp->rb->object();
+    if (o.destroying() || std::any_of(fallen.begin(), fallen.end(), [&o](auto& f) { return f.get() == &o; }))
+      continue;
+    fallen.emplace_back(&o);
+  }
+}
+
+void PhysicsScene::RemoveFallen() {
+  std::vector<Ref<Object>> batch = std::move(fallen);
+  fallen.clear();
+  for (auto& ref : batch) {
+    Object* o = ref.get();
+    if (!o || o->destroying()) continue;
+    Log::Info(Str("physics: ", o->name(), " fell below the world's floor and was removed"));
+    world.Destroy(o);
+    std::vector<Ref<Behaviour>> hear;  // hooks may add components
+    for (auto& c : o->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) hear.emplace_back(b);
+    for (auto& b : hear)
+      if (b) b->OnFellOutOfWorld();
+  }
 }
 
 void PhysicsScene::WriteBack() {

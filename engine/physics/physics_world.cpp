@@ -23,8 +23,10 @@ PhysicsScene* PhysicsWorld::SceneOf(const Component& c) {
 void PhysicsWorld::Run(Phase phase, float dt) {
   if (phase == Phase::FixedStep)
     scene_->Step(dt);
-  else
+  else {
     scene_->DeliverContacts();
+    scene_->RemoveFallen();
+  }
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, bool hitTriggers,

@@ -151,7 +151,7 @@ void Rigidbody::OnFree() { OnNotLive(); }
 
 void Rigidbody::Visit(Fields& f) {
   f("mass", mass_)("drag", drag_)("angularDrag", angularDrag_)("useGravity", useGravity_)(
-      "isKinematic", isKinematic_)("constraints", constraints_)("sweepWhenFast", sweepWhenFast_);
+      "isKinematic", isKinematic_)("constraints", constraints_);
   if (!f.reading()) return;
   if (!(mass_ > 0) || !std::isfinite(mass_))
     ThrowFieldError(f.FieldPath("mass"), Str(mass_, ": must be above 0"));

@@ -54,11 +54,6 @@ class Rigidbody final : public Component {
   void SetIsKinematic(bool on);
   RigidbodyConstraints constraints() const { return constraints_; }
   void SetConstraints(RigidbodyConstraints c);
-  // A kinematic body that may turn or move far within one step (a maze turned by a finger):
-  // the step is then cut into slices so that its walls sweep instead of jumping past what
-  // they hold. Off by default: carried pieces keep the plain step.
-  bool sweepWhenFast() const { return sweepWhenFast_; }
-  void SetSweepWhenFast(bool on) { sweepWhenFast_ = on; }
   void ClearConstraints() { SetConstraints(RigidbodyConstraints::None); }
 
   Vec3 velocity() const;
@@ -108,7 +103,6 @@ class Rigidbody final : public Component {
   float angularDrag_ = 0.05f;
   bool useGravity_ = true;
   bool isKinematic_ = false;
-  bool sweepWhenFast_ = false;
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
 };
 

@@ -1,9 +1,12 @@
 #include "engine/render/mesh.h"
 
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <map>
-#include <sstream>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
 
 #include "engine/serialize/asset_file.h"
 
@@ -262,6 +265,68 @@ std::shared_ptr<Mesh> Mesh::Primitive(std::string_view name) {
   return m;
 }
 
+namespace {
+
+// OBJ text is read straight from the file's bytes: a stream and sscanf per number cost more than
+// everything else in opening a level.
+struct ObjLine {
+  const char* at;
+  const char* end;
+
+  static bool Space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+  void SkipSpace() {
+    while (at < end && Space(*at)) ++at;
+  }
+  std::string_view Word() {
+    SkipSpace();
+    const char* from = at;
+    while (at < end && !Space(*at)) ++at;
+    return {from, static_cast<size_t>(at - from)};
+  }
+  // A missing or unreadable number reads as 0 and ends the line's numbers.
+  float Float() {
+    SkipSpace();
+    if (at < end && *at == '+') ++at;
+    float v = 0;
+    auto [p, ec] = std::from_chars(at, end, v);
+    if (ec != std::errc()) {
+      at = end;
+      return 0;
+    }
+    at = p;
+    return v;
+  }
+};
+
+// "v", "v/t", "v//n" or "v/t/n"; absent parts are 0.
+void ReadCorner(std::string_view word, int& v, int& t, int& n) {
+  const char* at = word.data();
+  const char* end = at + word.size();
+  auto number = [&](int& out) {
+    if (at < end && *at == '+') ++at;
+    at = std::from_chars(at, end, out).ptr;
+  };
+  v = t = n = 0;
+  number(v);
+  if (at == end || *at != '/') return;
+  ++at;
+  if (at < end && *at != '/') number(t);
+  if (at == end || *at != '/') return;
+  ++at;
+  number(n);
+}
+
+struct CornerHash {
+  size_t operator()(const std::tuple<int, int, int>& k) const {
+    auto [a, b, c] = k;
+    return (static_cast<size_t>(a) * 0x9E3779B97F4A7C15ull) ^
+           (static_cast<size_t>(b) * 0xC2B2AE3D27D4EB4Full) ^
+           (static_cast<size_t>(c) * 0x165667B19E3779F9ull);
+  }
+};
+
+}  // namespace
+
 std::shared_ptr<Mesh> Mesh::LoadAsset(const std::filesystem::path& file, const std::string& path,
                                       std::string& error) {
   std::string text, why;
@@ -269,41 +334,35 @@ std::shared_ptr<Mesh> Mesh::LoadAsset(const std::filesystem::path& file, const s
     error = "cannot open mesh \"" + path + "\": " + why;
     return nullptr;
   }
-  std::istringstream in(text);
   std::vector<Vec3> pos, nor;
   std::vector<Vec2> tex;
   auto m = std::make_shared<Mesh>();
   m->name = path;
-  std::map<std::tuple<int, int, int>, uint32_t> seen;
-  std::string line;
+  std::unordered_map<std::tuple<int, int, int>, uint32_t, CornerHash> seen;
+  std::vector<uint32_t> face;
   int lineNo = 0;
   auto index = [](int i, size_t n) { return i < 0 ? static_cast<int>(n) + i : i - 1; };
-  while (std::getline(in, line)) {
+  for (size_t from = 0; from < text.size();) {
+    size_t to = text.find('\n', from);
+    if (to == std::string::npos) to = text.size();
+    ObjLine ls{text.data() + from, text.data() + to};
+    from = to + 1;
     ++lineNo;
-    std::istringstream ls(line);
-    std::string tag;
-    ls >> tag;
+    std::string_view tag = ls.Word();
     if (tag == "v") {
-      Vec3 p;
-      ls >> p.x >> p.y >> p.z;
-      pos.push_back({-p.x, p.y, p.z});  // OBJ files are right-handed
+      float x = ls.Float(), y = ls.Float(), z = ls.Float();
+      pos.push_back({-x, y, z});  // OBJ files are right-handed
     } else if (tag == "vn") {
-      Vec3 n;
-      ls >> n.x >> n.y >> n.z;
-      nor.push_back({-n.x, n.y, n.z});
+      float x = ls.Float(), y = ls.Float(), z = ls.Float();
+      nor.push_back({-x, y, z});
     } else if (tag == "vt") {
-      Vec2 t;
-      ls >> t.x >> t.y;
-      tex.push_back(t);
+      float x = ls.Float(), y = ls.Float();
+      tex.push_back({x, y});
     } else if (tag == "f") {
-      std::vector<uint32_t> face;
-      std::string vert;
-      while (ls >> vert) {
+      face.clear();
+      for (std::string_view vert = ls.Word(); !vert.empty(); vert = ls.Word()) {
         int vi = 0, ti = 0, ni = 0;
-        if (std::sscanf(vert.c_str(), "%d/%d/%d", &vi, &ti, &ni) < 3 &&
-            std::sscanf(vert.c_str(), "%d//%d", &vi, &ni) < 2 &&
-            std::sscanf(vert.c_str(), "%d/%d", &vi, &ti) < 2)
-          std::sscanf(vert.c_str(), "%d", &vi);
+        ReadCorner(vert, vi, ti, ni);
         int v = index(vi, pos.size());
         if (v < 0 || v >= static_cast<int>(pos.size())) {
           error = "mesh \"" + path + "\" line " + std::to_string(lineNo) + ": vertex index out of range";

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <span>
 
+#include "engine/core/log.h"
 #include "engine/serialize/asset_file.h"
 
 namespace ampere {
@@ -22,22 +23,30 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
   rgba_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
 }
 
+const std::vector<uint8_t>& Texture::pixels() const {
+  if (!encoded_.empty()) Decode();
+  return rgba_;
+}
+
 Color Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-  const uint8_t* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+  const uint8_t* p = &pixels()[(static_cast<size_t>(y) * width_ + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 bool Texture::opaque() const {
   if (opaqueVersion_ != version_) {
     opaque_ = true;
-    for (size_t i = 3; i < rgba_.size() && opaque_; i += 4) opaque_ = rgba_[i] == 255;
+    const std::vector<uint8_t>& px = pixels();
+    for (size_t i = 3; i < px.size() && opaque_; i += 4) opaque_ = px[i] == 255;
     opaqueVersion_ = version_;
   }
   return opaque_;
 }
 
 void Texture::SetPixels(std::vector<uint8_t> rgba) {
+  encoded_.clear();
+  encoded_.shrink_to_fit();
   rgba_ = std::move(rgba);
   rgba_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
   ++version_;
@@ -134,6 +143,20 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::filesystem::path& file, c
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;
+  if (file.extension() == ".png") {
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                               &w, &h, &channels)) {
+      error = "cannot read texture \"" + path +
+              "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+      return nullptr;
+    }
+    // Every chunk is whole and checked, so what is left to go wrong in decoding is the decoder's.
+    auto t = std::make_shared<Texture>(0, 0, std::vector<uint8_t>{});
+    t->width_ = w, t->height_ = h;
+    t->encoded_ = std::move(bytes);
+    t->name = path;
+    return t;
+  }
   stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
   unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                               static_cast<int>(bytes.size()), &w, &h, &channels, 4);
@@ -147,6 +170,24 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::filesystem::path& file, c
   auto t = std::make_shared<Texture>(w, h, std::move(px));
   t->name = path;
   return t;
+}
+
+void Texture::Decode() const {
+  int w = 0, h = 0, channels = 0;
+  stbi_set_flip_vertically_on_load(1);  // GL's first row is the bottom one
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(encoded_.data()),
+                                              static_cast<int>(encoded_.size()), &w, &h, &channels, 4);
+  encoded_.clear();
+  encoded_.shrink_to_fit();
+  if (data && w == width_ && h == height_) {
+    rgba_.assign(data, data + static_cast<size_t>(w) * h * 4);
+  } else {
+    Log::Error("cannot read texture \"" + name +
+               "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + "; drawn magenta");
+    rgba_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    for (size_t i = 0; i < rgba_.size(); i += 4) rgba_[i] = 255, rgba_[i + 2] = 255, rgba_[i + 3] = 255;
+  }
+  stbi_image_free(data);
 }
 
 }  // namespace ampere

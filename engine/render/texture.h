@@ -1,6 +1,8 @@
 #pragma once
 // Textures: RGBA8 pixels on the CPU (always available, also headless), uploaded to the GPU by
-// the renderer when it first draws them and again after a change.
+// the renderer when it first draws them and again after a change. A PNG file is checked and
+// measured when it loads but decoded only when its pixels are first wanted: a headless run, or
+// a level that never shows a texture, pays neither the time nor the memory.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +18,7 @@ class Texture {
   Texture(int width, int height, std::vector<uint8_t> rgba);
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<uint8_t>& pixels() const { return rgba_; }
+  const std::vector<uint8_t>& pixels() const;
   std::string name;
   bool linearFilter = true;
   bool repeat = true;
@@ -38,8 +40,11 @@ class Texture {
   static constexpr const char* kAssetKind = "texture";
 
  private:
+  void Decode() const;
+
   int width_, height_;
-  std::vector<uint8_t> rgba_;
+  mutable std::vector<uint8_t> rgba_;
+  mutable std::string encoded_;  // the file, until it is decoded
   uint64_t id_;
   uint64_t version_ = 1;
   mutable uint64_t opaqueVersion_ = 0;

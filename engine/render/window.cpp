@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/app/application.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -152,9 +153,20 @@ bool Window::PollEvents(World& world) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.NotifyFocus(false);
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world.NotifyPause(true);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) world.NotifyPause(false);
+        // Nobody hears a hidden game: its sound holds still until it shows again.
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+          AudioDevice::SetHeld(AudioHold::Hidden, true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          AudioDevice::SetHeld(AudioHold::Hidden, false);
         break;
-      case SDL_APP_WILLENTERBACKGROUND: world.NotifyPause(true); break;
-      case SDL_APP_DIDENTERFOREGROUND: world.NotifyPause(false); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        world.NotifyPause(true);
+        AudioDevice::SetHeld(AudioHold::Hidden, true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        world.NotifyPause(false);
+        AudioDevice::SetHeld(AudioHold::Hidden, false);
+        break;
       case SDL_APP_LOWMEMORY: Application::RaiseLowMemory(); break;
       default: break;
     }

@@ -45,12 +45,16 @@ class Builder {
       Fail(where, "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
     if (j.contains("template")) return BuildInstance(j, parent, scope, depth, where, parentPath, level);
 
-    static const std::set<std::string> keys = {"name",  "tag",        "layer",    "active",  "position",
-                                               "rotation", "scale",   "components", "children", "persistent"};
-    for (auto it = j.begin(); it != j.end(); ++it)
+    static const std::set<std::string> keys = {"name",     "tag",   "layer",      "active",   "position",
+                                               "rotation", "scale", "components", "children", "persistent"};
+    const Json* name = nullptr;  // found by the walk: a lookup by name makes a key string
+    for (auto it = j.begin(); it != j.end(); ++it) {
       if (!keys.count(it.key())) Fail(where, "field \"" + it.key() + "\": unknown field");
+      if (it.key() == "name") name = &*it;
+    }
 
-    auto owned = std::make_unique<Object>(ReadOr<std::string>(j, "name", "Object", where));
+    auto owned =
+        std::make_unique<Object>(name ? Read<std::string>(*name, "name", "Object", where) : "Object");
     Object* o = owned.get();
     out_.objects.push_back(std::move(owned));
     if (parent)
@@ -58,7 +62,7 @@ class Builder {
     else
       roots_.push_back(o);
     std::string path = PathOf(*o, parent, parentPath);
-    ApplyObjectFields(*o, j, path);
+    ApplyObjectFields(*o, j, path, true);
     ForEachIn(j, "components", path, [&](const Json& c, size_t i) { BuildComponent(*o, c, scope, path, i); });
     BuildChildren(j, *o, scope, depth, path, level);
     return o;
@@ -68,7 +72,8 @@ class Builder {
     for (auto& r : ctx_.refs) {
       Object* target = Lookup(r.path, r.scope);
       if (!target) Fail(r.objectPath, "field \"" + r.field + "\": no object at \"" + r.path + "\"");
-      if (!r.assign(target)) Fail(r.objectPath, "field \"" + r.field + "\": \"" + r.path + "\" has no " + r.wanted);
+      if (!r.assign(target))
+        Fail(r.objectPath, "field \"" + r.field + "\": \"" + r.path + "\" has no " + r.wanted);
     }
     for (auto& v : ctx_.validations) {
       try {
@@ -108,31 +113,62 @@ class Builder {
   T ReadOr(const Json& j, const char* key, T fallback, const std::string& where) {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
+    return Read<T>(*it, key, std::move(fallback), where);
+  }
+  template <class T>
+  T Read(const Json& value, const char* key, T fallback, const std::string& where) {
     try {
-      Codec<T>::Read(*it, fallback, ctx_, key);
+      Codec<T>::Read(value, fallback, ctx_, key);
     } catch (const FieldError& e) {
       Fail(where, e.what());
     }
     return fallback;
   }
 
-  void ApplyObjectFields(Object& o, const Json& j, const std::string& path) {
-    if (j.contains("name")) o.SetName(ReadOr<std::string>(j, "name", o.name(), path));
-    if (j.contains("tag")) o.SetTag(ReadOr<std::string>(j, "tag", o.tag(), path));
-    if (j.contains("layer")) {
-      int layer = ReadOr<int>(j, "layer", 0, path);
-      if (layer < 0 || layer > 31) Fail(path, "field \"layer\": expected 0 to 31");
-      o.SetLayer(layer);
+  // One walk over the node's members (a lookup by name makes a key string each time, and
+  // spawning a template is mostly this); the fields then apply in this order. `nameRead`: the
+  // object was made with the name this node gives.
+  void ApplyObjectFields(Object& o, const Json& j, const std::string& path, bool nameRead = false) {
+    if (!j.is_object() || j.empty()) return;
+    const Json *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr, *position = nullptr,
+               *rotation = nullptr, *scale = nullptr, *persistent = nullptr;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      const Json* v = &*it;
+      if (k == "name")
+        name = v;
+      else if (k == "tag")
+        tag = v;
+      else if (k == "layer")
+        layer = v;
+      else if (k == "active")
+        active = v;
+      else if (k == "position")
+        position = v;
+      else if (k == "rotation")
+        rotation = v;
+      else if (k == "scale")
+        scale = v;
+      else if (k == "persistent")
+        persistent = v;
     }
-    if (j.contains("active")) SceneBuilderAccess::SetActiveDetached(o, ReadOr<bool>(j, "active", true, path));
+    if (name && !nameRead) o.SetName(Read<std::string>(*name, "name", o.name(), path));
+    if (tag) o.SetTag(Read<std::string>(*tag, "tag", o.tag(), path));
+    if (layer) {
+      int n = Read<int>(*layer, "layer", 0, path);
+      if (n < 0 || n > 31) Fail(path, "field \"layer\": expected 0 to 31");
+      o.SetLayer(n);
+    }
+    if (active) SceneBuilderAccess::SetActiveDetached(o, Read<bool>(*active, "active", true, path));
     Transform& t = o.transform();
-    if (j.contains("position")) t.SetLocalPosition(ReadOr<Vec3>(j, "position", {}, path));
-    if (j.contains("rotation")) t.SetLocalRotation(ReadOr<Quat>(j, "rotation", Quat{1, 0, 0, 0}, path));
-    if (j.contains("scale")) t.SetLocalScale(ReadOr<Vec3>(j, "scale", {1, 1, 1}, path));
-    if (j.contains("persistent")) {
-      bool persistent = ReadOr<bool>(j, "persistent", false, path);
-      if (persistent && o.transform().parent()) Fail(path, "field \"persistent\": only root objects can be persistent");
-      persistent_[&o] = persistent;
+    if (position) t.SetLocalPosition(Read<Vec3>(*position, "position", {}, path));
+    if (rotation) t.SetLocalRotation(Read<Quat>(*rotation, "rotation", Quat{1, 0, 0, 0}, path));
+    if (scale) t.SetLocalScale(Read<Vec3>(*scale, "scale", {1, 1, 1}, path));
+    if (persistent) {
+      bool p = Read<bool>(*persistent, "persistent", false, path);
+      if (p && o.transform().parent())
+        Fail(path, "field \"persistent\": only root objects can be persistent");
+      persistent_[&o] = p;
     }
   }
 
@@ -142,30 +178,32 @@ class Builder {
       Fail(path, "field \"" + where + "\": a component needs a \"type\"");
     std::string typeName = j["type"].get<std::string>();
     const ComponentType* type = ComponentTypes::Find(typeName);
-    if (!type || !type->create) Fail(path, "field \"" + where + "\": unknown component type \"" + typeName + "\"");
+    if (!type || !type->create)
+      Fail(path, "field \"" + where + "\": unknown component type \"" + typeName + "\"");
     auto c = type->create();
     Component* comp = c.get();
     SceneBuilderAccess::Attach(o, std::move(c), *type);
-    ReadComponentFields(*comp, j, scope, path, {"type"});
+    static const std::set<std::string> kType = {"type"};
+    ReadComponentFields(*comp, j, scope, path, kType);
   }
 
   void ReadComponentFields(Component& c, const Json& j, Object* scope, const std::string& path,
                            const std::set<std::string>& ignore) {
-    Json node = j;
     ctx_.objectPath = path;
     ctx_.file = label_;
     ctx_.readScope = scope;
     try {
-      if (node.contains("enabled")) {
+      if (auto it = j.find("enabled"); it != j.end()) {
         bool enabled = true;
-        Codec<bool>::Read(node["enabled"], enabled, ctx_, "enabled");
+        Codec<bool>::Read(*it, enabled, ctx_, "enabled");
         SceneBuilderAccess::SetEnabledDetached(c, enabled);
       }
-      Fields f(Fields::Mode::Read, node, ctx_);
+      // Reading never writes to the node (only Write mode's fields do), so the document is read
+      // in place rather than copied for every component.
+      Fields f(Fields::Mode::Read, const_cast<Json&>(j), ctx_);
       c.Visit(f);
-      std::set<std::string> skip = ignore;
-      skip.insert("enabled");
-      auto extra = f.Unclaimed(skip);
+      auto extra = f.Unclaimed(ignore);
+      std::erase(extra, "enabled");
       if (!extra.empty()) ThrowFieldError(extra.front(), "unknown field of " + c.typeName());
     } catch (const FieldError& e) {
       Fail(path, c.typeName() + ": " + e.what());
@@ -174,12 +212,15 @@ class Builder {
 
   Object* BuildInstance(const Json& j, Object* parent, Object* scope, int depth, const std::string& where,
                         const std::string& parentPath, int level) {
-    static const std::set<std::string> keys = {"template", "name",  "tag",       "layer",    "active",    "position",
-                                               "rotation", "scale", "overrides", "children", "persistent"};
+    static const std::set<std::string> keys = {"template",  "name",     "tag",       "layer",
+                                               "active",    "position", "rotation",  "scale",
+                                               "overrides", "children", "persistent"};
     for (auto it = j.begin(); it != j.end(); ++it)
-      if (!keys.count(it.key())) Fail(where, "field \"" + it.key() + "\": unknown field of a template instance");
+      if (!keys.count(it.key()))
+        Fail(where, "field \"" + it.key() + "\": unknown field of a template instance");
     if (!j["template"].is_string()) Fail(where, "field \"template\": expected a template path");
-    if (depth >= kMaxTemplateDepth) Fail(where, "templates nested too deeply (a template that contains itself?)");
+    if (depth >= kMaxTemplateDepth)
+      Fail(where, "templates nested too deeply (a template that contains itself?)");
     std::string error;
     auto tmpl = Assets::Load<Template>(j["template"].get<std::string>(), &error);
     if (!tmpl) Fail(where, "field \"template\": " + error);
@@ -194,7 +235,8 @@ class Builder {
     std::string path = PathOf(*root, parent, parentPath);
     ApplyObjectFields(*root, j, path);
     path = PathOf(*root, parent, parentPath);
-    ForEachIn(j, "overrides", path, [&](const Json& o, size_t i) { ApplyOverride(*root, o, scope, path, i); });
+    ForEachIn(j, "overrides", path,
+              [&](const Json& o, size_t i) { ApplyOverride(*root, o, scope, path, i); });
     BuildChildren(j, *root, scope, depth, path, level);
     return root;
   }
@@ -216,17 +258,21 @@ class Builder {
           found = c.get();
           break;
         }
-      if (!found) Fail(target.Path(), "field \"" + where + ".component\": no " + typeName + " on this object");
+      if (!found)
+        Fail(target.Path(), "field \"" + where + ".component\": no " + typeName + " on this object");
       // Override references keep the enclosing file's scope.
       Json fields = j.value("fields", Json::object());
-      ReadComponentFields(*found, fields, scope, target.Path(), {});
+      static const std::set<std::string> kNone;
+      ReadComponentFields(*found, fields, scope, target.Path(), kNone);
       return;
     }
     Json props = j;
     props.erase("path");
-    static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
+    static const std::set<std::string> keys = {"name",     "tag",      "layer", "active",
+                                               "position", "rotation", "scale"};
     for (auto it = props.begin(); it != props.end(); ++it)
-      if (!keys.count(it.key())) Fail(target.Path(), "field \"" + where + "." + it.key() + "\": unknown field");
+      if (!keys.count(it.key()))
+        Fail(target.Path(), "field \"" + where + "." + it.key() + "\": unknown field");
     ApplyObjectFields(target, props, target.Path());
   }
 
@@ -295,13 +341,15 @@ bool BuildScene(const Json& doc, const std::string& label, const ObjectLookup& l
   return BuildGuarded(b, out, error, [&] {
     if (!doc.is_object()) throw BuildError(label + ": a scene file is an object with \"objects\"");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "name" && it.key() != "objects") throw BuildError(label + ": field \"" + it.key() + "\": unknown field");
+      if (it.key() != "name" && it.key() != "objects")
+        throw BuildError(label + ": field \"" + it.key() + "\": unknown field");
     if (doc.contains("name")) {
       if (!doc["name"].is_string()) throw BuildError(label + ": field \"name\": expected a string");
       out.sceneName = doc["name"].get<std::string>();
     }
     auto it = doc.find("objects");
-    if (it == doc.end() || !it->is_array()) throw BuildError(label + ": field \"objects\": expected a list of objects");
+    if (it == doc.end() || !it->is_array())
+      throw BuildError(label + ": field \"objects\": expected a list of objects");
     for (size_t i = 0; i < it->size(); ++i)
       b.Build((*it)[i], nullptr, nullptr, 0, "objects[" + std::to_string(i) + "]", {}, 0);
   });

@@ -55,6 +55,43 @@ void pluginScript::Sound(bool on) {
   Bg->mute = false;
 }
 
+void pluginScript::PlayMusic(const AssetRef<AudioClip>& clip) {
+  if (!Bg || !clip) return;
+  if (!target_) target_ = Bg->clip.asset;
+  if (clip.asset == target_) return;
+  if (!fade_.finished()) {
+    StopRoutine(fade_);
+    Bg->volume = fullVolume_;
+  }
+  target_ = clip.asset;
+  fullVolume_ = Bg->volume;
+  // Music switched off (or held by an advert) has nothing to fade: the loop just changes.
+  if (!Bg->isPlaying()) {
+    Swap(clip.asset);
+    return;
+  }
+  fade_ = StartRoutine(FadeTo(clip.asset, fullVolume_));
+}
+
+void pluginScript::Swap(std::shared_ptr<AudioClip> next) {
+  Bg->SetClip(std::move(next));
+  if (Bg->enabled() && Bg->object().activeInHierarchy()) Bg->Play();
+}
+
+Routine pluginScript::FadeTo(std::shared_ptr<AudioClip> next, float full) {
+  for (float t = 0; t < kMusicFadeSeconds && Bg; t += Time::unscaledDeltaTime()) {
+    Bg->volume = full * (1 - t / kMusicFadeSeconds);
+    co_await NextFrame();
+  }
+  if (!Bg) co_return;
+  Swap(next);
+  for (float t = 0; t < kMusicFadeSeconds && Bg; t += Time::unscaledDeltaTime()) {
+    Bg->volume = full * t / kMusicFadeSeconds;
+    co_await NextFrame();
+  }
+  if (Bg) Bg->volume = full;
+}
+
 AMPERE_COMPONENT(pluginScript);
 
 }  // namespace ampere::game

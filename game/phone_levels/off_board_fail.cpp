@@ -16,7 +16,8 @@ bool OffBoardFail::Outside(Vec3 p) const {
 
 void OffBoardFail::Update() {
   UIManager* ui = UIManager::instance.get();
-  if (gone_ || !phone || !ui || !Outside(phone->position())) return;
+  // A phone the world's floor took away (destroyed) has left the board too.
+  if (gone_ || !ui || (phone && !Outside(phone->position()))) return;
   gone_ = true;
   if (ui->callFail || ui->winEvent) return;  // the level is already ending
   Log::Info("The phone left the board");

@@ -1,6 +1,6 @@
 #pragma once
 // Ends the level as lost when the phone leaves the board: once it is outside the board's box (to
-// a side, or fallen below) a fail follows, so no level hangs on a phone that is gone.
+// a side, or fallen below) or gone altogether, a fail follows, so no level hangs on a phone that is gone.
 #include "platform/engine.h"
 
 namespace ampere::game {

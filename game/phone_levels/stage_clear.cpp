@@ -35,6 +35,9 @@ void StageClear::MakeAnotherShoot() {
   }
   if (movement) {
     movement->isReleased = false;
+    // The pad caught the phone: its travel is over, whether or not it reached the path's end first
+    // (which frame comes first depends on the frame rate).
+    movement->startRotate = false;
     movement->currentPos = 0;
     movement->destinationPoints.clear();
   }

@@ -124,8 +124,10 @@ void TrajectoryScript::MoveTowards() {
     Player* p = Player::instance.get();
     if (p && p->rotateModel) p->rotateModel->Rotate(phoneDirection * phoneRotationSpeed * motionValue * dt);
   } else if (!PhoneAnimRotate && glm::length(next - mover.position()) > 1e-5f) {
-    mover.SetRotation(
-        math::Lerp(mover.rotation(), math::LookRotation(next - mover.position()), rotationSpeed * dt));
+    // The same share of the turn per second at any frame rate (rotationSpeed / 60 of it in a
+    // 60 fps frame, as it was tuned): at 120 fps the phone once lagged into the low block's corner.
+    float share = 1 - std::pow(1 - std::min(1.0f, rotationSpeed / 60), dt * 60);
+    mover.SetRotation(math::Lerp(mover.rotation(), math::LookRotation(next - mover.position()), share));
   }
   mover.SetPosition(math::MoveTowards(mover.position(), next, MoveSpeed * dt));
   if (glm::length(mover.position() - next) <= kReach) {

@@ -197,13 +197,16 @@ void ZelkManager::SubscribeToZelkEvents() {
 
 void ZelkManager::UnsubscribeZelkEvents() {
   for (auto& d : detach_) d();
+  if (!detach_.empty()) AudioDevice::SetHeld(AudioHold::Advert, false);  // no one is left to lift it
   detach_.clear();
 }
 
 void ZelkManager::DebugLog(const std::string&) {}
 
+// The SDK asks for quiet while its advert plays: the game's sound holds still until it ends.
 void ZelkManager::ZelkCore_PauseGameMusicEvent(bool shouldPauseGameMusic) {
   DebugLog(Str("ZelkCore_PauseGameMusicEvent: ", shouldPauseGameMusic));
+  AudioDevice::SetHeld(AudioHold::Advert, shouldPauseGameMusic);
 }
 void ZelkManager::ZelkCore_OnNewZelkSessionEvent() {}
 void ZelkManager::ZelkBanners_OnBannersReadyEvent() {}

@@ -54,6 +54,10 @@ void mazeBallScript::OnCollisionEnter(const Collision& c) {
   if (fT) fT->CheckFail();
 }
 
+void mazeBallScript::OnFellOutOfWorld() {
+  if (fT) fT->CheckFail();
+}
+
 void mazeBallScript::OnCollisionStay(const Collision& c) {
   if (startColor) return;
   Object& other = c.gameObject();

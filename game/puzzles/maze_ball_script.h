@@ -27,6 +27,7 @@ class mazeBallScript : public Behaviour {
   void Start() override;
   void OnCollisionEnter(const Collision& c) override;
   void OnCollisionStay(const Collision& c) override;
+  void OnFellOutOfWorld() override;  // lost to the level: it may have been the last in play
   void Visit(Fields& f) override;
   static void Describe(TypeBuilder<mazeBallScript>& t);
 

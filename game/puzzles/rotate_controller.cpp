@@ -35,7 +35,9 @@ void RotateController::Update() {
   float a = std::atan2(p.y - s.y, p.x - s.x) * 57.29578f;
   Quat target = math::Euler({0, 0, a - 90});
   Quat now = transform().rotation();
-  float t = std::min(1.0f, Time::deltaTime() * 50);
+  // Eases towards the finger by the same share per second at any frame rate (5/6 of the way in
+  // a 60 fps frame, as it was tuned).
+  float t = 1 - std::pow(1.0f / 6, Time::deltaTime() * 60);
   Quat next = glm::normalize(glm::lerp(now, glm::dot(now, target) < 0 ? -target : target, t));
   // Hold the turn to what the balls can follow in one frame.
   float limit = maxTurnSpeed * Time::deltaTime();

@@ -5,6 +5,7 @@
 
 #include "game/flow/ui_manager.h"
 #include "game/rewards/chest_controller.h"
+#include "game/settings/sound_manager.h"
 #include "game/settings/vibration_manager.h"
 #include "platform/engine.h"
 
@@ -99,6 +100,7 @@ Routine ParticleControlScript::PlayCoinParticlesCoroutine(Ref<ParticleSystem> sy
         if (i < count && !reached[i]) {
           reached[i] = true;
           ++addCount;
+          if (SoundManager* s = SoundManager::instance.get()) s->PlayCoin();
           if (isNearMiss) {
             if (i <= kNearMissPulses) StartRoutine(VibrationDelay());
             if (UIManager::instance) UIManager::instance->AddCoins(kNearMissPay);

@@ -1,6 +1,6 @@
 #pragma once
-// On every interface button (it comes with prefabs/Button.json): a short pulse when the pointer
-// goes down on the button, and whether the pointer is down on it now.
+// On every interface button (it comes with prefabs/Button.json): a short pulse and the button
+// sound when the pointer goes down on the button, and whether the pointer is down on it now.
 #include "platform/engine.h"
 
 namespace ampere::game {

@@ -93,6 +93,17 @@ void OfflinePublisherSdk::Advance(double seconds) {
 
 // ---- adverts ----
 
+// The game's music rests while an advert plays, as a phone's advert SDK asks it to.
+std::function<void(bool)> OfflinePublisherSdk::PauseMusicUntil(std::function<void(bool)> done) {
+  PauseGameMusicEvent.Raise(true);
+  auto ended = std::make_shared<bool>(false);
+  return [this, alive = alive_, ended, done = std::move(done)](bool result) {
+    if (std::exchange(*ended, true)) return;
+    if (*alive) PauseGameMusicEvent.Raise(false);
+    done(result);
+  };
+}
+
 bool OfflinePublisherSdk::IsRewardedReady() { return config_.rewardedReady; }
 
 bool OfflinePublisherSdk::ShowRewarded(const std::string& location, std::function<void(bool)> onResult) {
@@ -101,9 +112,9 @@ bool OfflinePublisherSdk::ShowRewarded(const std::string& location, std::functio
     return false;
   }
   auto once = std::make_shared<std::function<void(bool)>>(std::move(onResult));
-  auto finish = [once](bool earned) {
+  auto finish = PauseMusicUntil([once](bool earned) {
     if (*once) std::exchange(*once, nullptr)(earned);
-  };
+  });
   if (presenter_ && presenter_({AdRequest::Kind::Rewarded, location}, finish)) return true;
   bool watched = config_.rewardedWatched;
   Log::Info("publisher SDK: rewarded video at " + Quoted(location) + (watched ? ", watched" : ", skipped"));
@@ -124,9 +135,10 @@ bool OfflinePublisherSdk::ShowInterstitial(const std::string& location, std::fun
     After(0, [finish] { finish(false); });
     return false;
   }
-  if (presenter_ && presenter_({AdRequest::Kind::Interstitial, location}, finish)) return true;
+  auto shown = PauseMusicUntil([finish](bool) { finish(true); });
+  if (presenter_ && presenter_({AdRequest::Kind::Interstitial, location}, shown)) return true;
   Log::Info("publisher SDK: interstitial at " + Quoted(location));
-  After(config_.interstitialSeconds, [finish] { finish(true); });
+  After(config_.interstitialSeconds, [shown] { shown(true); });
   return true;
 }
 

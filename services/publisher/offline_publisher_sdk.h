@@ -31,6 +31,7 @@ class OfflinePublisherSdk : public platform::PublisherSdk {
  public:
   OfflinePublisherSdk();
   explicit OfflinePublisherSdk(OfflineSdkConfig config);
+  ~OfflinePublisherSdk() override { *alive_ = false; }
 
   // ---- the SDK contract ----
   void Setup() override;
@@ -112,6 +113,8 @@ class OfflinePublisherSdk : public platform::PublisherSdk {
   void Record(const std::string& eventName, const platform::AnalyticsParams& params);
   void After(double seconds, std::function<void()> run);
   void RemoteReady();  // once: the switches count from now on and the ready event is raised
+  // Raises the music pause now and wraps `done` to lift it once, when the advert ends.
+  std::function<void(bool)> PauseMusicUntil(std::function<void(bool)> done);
 
   OfflineSdkConfig config_;
   std::filesystem::path analyticsFile_;
@@ -119,6 +122,7 @@ class OfflinePublisherSdk : public platform::PublisherSdk {
   std::vector<Json> analytics_;
   std::vector<Timer> timers_;
   AdPresenter presenter_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // an advert may end after the SDK
   double clock_ = 0;
   double setUpAt_ = 0;
   bool setUp_ = false;

@@ -46,15 +46,16 @@ TEST(Lifecycle, OrderAcrossObjectsAndFrames) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"m.Awake", "m.OnEnable", "a.Awake", "a.OnEnable", "b.Awake",
                                               "b.OnEnable"}));
   w->Step(0.02);  // exactly one fixed step
-  EXPECT_EQ(Take(), (std::vector<std::string>{"m.Start", "a.Start", "b.Start", "m.FixedUpdate", "a.FixedUpdate",
-                                              "b.FixedUpdate", "m.Update", "a.Update", "b.Update", "m.LateUpdate",
-                                              "a.LateUpdate", "b.LateUpdate"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"m.Start", "a.Start", "b.Start", "m.FixedUpdate",
+                                              "a.FixedUpdate", "b.FixedUpdate", "m.Update", "a.Update",
+                                              "b.Update", "m.LateUpdate", "a.LateUpdate", "b.LateUpdate"}));
 
   w.Find("B/C")->SetActive(true);
   EXPECT_EQ(Take(), (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
   w->Step(0.01);  // no fixed step this frame
-  EXPECT_EQ(Take(), (std::vector<std::string>{"c.Start", "m.Update", "a.Update", "b.Update", "c.Update",
-                                              "m.LateUpdate", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"c.Start", "m.Update", "a.Update", "b.Update", "c.Update",
+                                      "m.LateUpdate", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
 
   // Deactivating a parent disables its subtree at once; destruction waits for the frame's end,
   // and an object marked for destruction gets no more steps.
@@ -67,10 +68,47 @@ TEST(Lifecycle, OrderAcrossObjectsAndFrames) {
   EXPECT_EQ(w.Find("A"), nullptr);
 }
 
+// Types that override one per-frame hook each: the world stops calling the hooks they leave
+// empty, and must never lose one they override, also across disabling and enabling again.
+class OnlyFixed : public Behaviour {
+  void FixedUpdate() override { Journal().push_back("f.FixedUpdate"); }
+};
+class OnlyUpdate : public Behaviour {
+  void Update() override { Journal().push_back("u.Update"); }
+};
+class OnlyLate : public Behaviour {
+  void LateUpdate() override { Journal().push_back("l.LateUpdate"); }
+};
+AMPERE_COMPONENT(OnlyFixed);
+AMPERE_COMPONENT(OnlyUpdate);
+AMPERE_COMPONENT(OnlyLate);
+
+TEST(Lifecycle, EachOverriddenHookRunsEveryFrame) {
+  TestWorld w;
+  w.OpenScene(R"({"objects": [{"name": "O", "components": [{"type": "OnlyLate"}, {"type": "OnlyFixed"},
+    {"type": "Recorder", "label": "r", "logUpdates": true}, {"type": "OnlyUpdate"}]}]})");
+  const std::vector<std::string> frame = {"f.FixedUpdate", "r.FixedUpdate", "r.Update",
+                                          "u.Update",      "l.LateUpdate",  "r.LateUpdate"};
+  w->Step(0.02);
+  Journal().clear();
+  for (int i = 0; i < 3; ++i) {
+    w->Step(0.02);  // one fixed step each
+    EXPECT_EQ(Take(), frame) << "frame " << i;
+  }
+  auto* late = w.Find("O")->GetComponent<OnlyLate>();
+  late->SetEnabled(false);
+  w->Step(0.02);
+  late->SetEnabled(true);
+  Journal().clear();
+  w->Step(0.02);
+  EXPECT_EQ(Take(), frame);
+}
+
 TEST(Lifecycle, DisabledBehaviourWakesButDoesNotRun) {
   TestWorld w;
   Journal().clear();
-  w.OpenScene(R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "a", "enabled": false}]}]})");
+  w.OpenScene(
+      R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "a", "enabled": false}]}]})");
   w->Step(0.005);
   w->Step(0.005);
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake"}));

@@ -136,7 +136,7 @@ TEST_F(FlowTest, KeyPickUpPlaysTheCoinClipOnce) {
   ASSERT_TRUE(SoundManager::instance);
   auto& played = SoundManager::instance->AS->oneShotsPlayed();
   ASSERT_EQ(played.size(), 1u);
-  EXPECT_EQ(played[0], SoundManager::instance->coinUp.asset);
+  EXPECT_EQ(played[0].clip, SoundManager::instance->coinUp.asset);
 }
 
 TEST_F(FlowTest, FailRunsOnceAndBlocksTheNearMiss) {

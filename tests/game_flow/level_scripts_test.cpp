@@ -37,11 +37,11 @@ std::vector<std::string> LevelCases() {
 // Every shipped level has a winning and a losing script in assets/levels/, played on the level
 // opened directly as the ampere program does it. One case per level, so that CTest can run the
 // levels side by side (tests/game_flow/CMakeLists.txt registers one for every listed level).
-class LevelScriptTest : public FlowTest, public ::testing::WithParamInterface<std::string> {
+class LevelScriptPlay : public FlowTest {
  protected:
-  void Play(const std::string& scene, bool win) {
+  void Play(const std::string& scene, bool win, int fps = 60) {
     std::string file = scene + (win ? ".win.txt" : ".lose.txt");
-    SCOPED_TRACE(file);
+    SCOPED_TRACE(file + " at " + std::to_string(fps) + " fps");
     ASSERT_TRUE(std::filesystem::exists(kAssets / "levels" / file)) << "every level has both scripts";
     testing::TempDir dir;
     Log::SetQuiet(true);
@@ -51,10 +51,12 @@ class LevelScriptTest : public FlowTest, public ::testing::WithParamInterface<st
     o.scene = scene;
     o.script = kAssets / "levels" / file;
     o.seed = 11;
+    o.fps = fps;
     o.report = dir.path() / "report.json";
     ASSERT_EQ(RunGame(o), 0);
     std::ifstream in(*o.report);
     Json r = Json::parse(in);
+    EXPECT_EQ(r["fps"], fps);
     EXPECT_EQ(r["scene"]["name"], scene) << "the level stays open on its end panel";
     std::string ended;
     for (auto& e : r["analytics"])
@@ -93,6 +95,8 @@ class LevelScriptTest : public FlowTest, public ::testing::WithParamInterface<st
   }
 };
 
+class LevelScriptTest : public LevelScriptPlay, public ::testing::WithParamInterface<std::string> {};
+
 TEST_P(LevelScriptTest, EndsAsItsNameSays) {
   Play(GetParam(), true);
   Play(GetParam(), false);
@@ -101,6 +105,26 @@ TEST_P(LevelScriptTest, EndsAsItsNameSays) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScriptTest, ::testing::ValuesIn(LevelCases()),
                          [](const auto& info) { return info.param; });
+
+// The same game at any frame rate: both scripts of every level end as they do at 60 fps, at a
+// phone browser's 30 and a fast screen's 120 (the frame time is the runner's --fps).
+class LevelScriptAtFrameRate : public LevelScriptPlay,
+                               public ::testing::WithParamInterface<std::tuple<std::string, int>> {};
+
+TEST_P(LevelScriptAtFrameRate, EndsAsItsNameSays) {
+  auto [scene, fps] = GetParam();
+  Play(scene, true, fps);
+  Play(scene, false, fps);
+  platform::PublisherSdk::SetCurrent(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelScriptAtFrameRate,
+                         ::testing::Combine(::testing::ValuesIn(LevelCases()),
+                                            ::testing::Values(30, 120)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param) + "_" + std::to_string(std::get<1>(info.param)) +
+                                  "fps";
+                         });
 
 // CTest plays only the levels of the scene list; a script of any other scene would never run.
 TEST_F(FlowTest, EveryLevelScriptBelongsToAListedScene) {

@@ -113,5 +113,68 @@ TEST_F(FlowTest, BackgroundMusicSwitch) {
   EXPECT_FALSE(bg->mute);
 }
 
+// Coins close together climb a scale and a gap starts the run again; other effects keep their
+// pitch (within the source's small variation); a button press clicks.
+TEST_F(FlowTest, CoinRunsClimbAndButtonsClick) {
+  ASSERT_TRUE(Boot());
+  SoundManager& s = *SoundManager::instance;
+  auto pitchOfLast = [&] { return s.AS->oneShotsPlayed().back().pitch; };
+  std::vector<float> run;
+  for (int i = 0; i < 3; ++i) {
+    s.PlaySound(s.coinUp);
+    run.push_back(pitchOfLast());
+    W().StepSeconds(0.2);
+  }
+  // A whole tone a step (12 %) stands clear of the source's variation (4 % either way).
+  for (size_t i = 1; i < run.size(); ++i) EXPECT_GT(run[i], run[i - 1] * 1.03f) << "coin " << i;
+  W().StepSeconds(1);
+  s.PlaySound(s.coinUp);
+  EXPECT_LT(pitchOfLast(), run[1]) << "a new run starts low";
+  s.PlaySound(s.wall);
+  EXPECT_NEAR(pitchOfLast(), 1, 0.05f);
+
+  size_t before = s.AS->oneShotsPlayed().size();
+  for (int i = 0; i < 5; ++i) s.PlayCoin();  // one frame's arrivals share a sound
+  EXPECT_EQ(s.AS->oneShotsPlayed().size(), before + 1);
+
+  Ui().fail(0.1f);
+  W().StepSeconds(0.3);
+  Object* skip = W().Find("Canvas/FailPanel/SkipButton");
+  Vec2 at = UiScreenCenter(*skip);
+  Input::Of(*W()).Queue({InputEvent::Kind::PointerMove, at});
+  Input::Of(*W()).Queue({InputEvent::Kind::PointerDown, at});
+  W().StepFrames(1);
+  EXPECT_EQ(s.AS->oneShotsPlayed().back().clip, s.button.asset);
+}
+
+// The menu and the win screen play the calm loop, levels the lively one; a rewarded video
+// holds the music still and it plays on when the video ends.
+TEST_F(FlowTest, MusicFollowsTheScreenAndRestsDuringAdverts) {
+  MakeSdk(Config());
+  ASSERT_TRUE(Boot());
+  AudioSource* bg = pluginScript::Instance->Bg.get();
+  W().StepSeconds(1);
+  EXPECT_EQ(bg->clip.path, "sounds/music.ogg");
+  EXPECT_TRUE(bg->isPlaying());
+  const float full = bg->volume;
+
+  bool rewarded = false;
+  ASSERT_TRUE(admanager::Instance->OnRewardButtonClicked("Skip Level", [&](bool ok) { rewarded = ok; }));
+  W().StepFrames(1);
+  EXPECT_FALSE(bg->isPlaying()) << "the video plays";
+  float at = bg->time();
+  W().StepUntil([&] { return rewarded; }, 5);
+  EXPECT_TRUE(rewarded);
+  EXPECT_TRUE(bg->isPlaying());
+  EXPECT_NEAR(bg->time(), at, 0.1f) << "on from where it rested";
+
+  Ui().win(0);
+  W().StepUntil([&] { return Active("Canvas/WinPanel"); }, 5);
+  W().StepSeconds(pluginScript::kMusicFadeSeconds * 3);
+  EXPECT_EQ(bg->clip.path, "sounds/music_calm.ogg");
+  EXPECT_TRUE(bg->isPlaying());
+  EXPECT_FLOAT_EQ(bg->volume, full) << "faded back up";
+}
+
 }  // namespace
 }  // namespace ampere::game

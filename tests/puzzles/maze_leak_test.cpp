@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/time.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "tests/support/test_world.h"
 
@@ -39,7 +40,7 @@ std::string LeakScene() {
     balls += buf;
   }
   return R"({ "name": "Leak", "objects": [
-    { "name": "Maze", "components": [{ "type": "Rigidbody", "isKinematic": true, "sweepWhenFast": true }], "children": [ )" +
+    { "name": "Maze", "components": [{ "type": "Rigidbody", "isKinematic": true }], "children": [ )" +
          walls + R"( ] },
     { "name": "Balls", "children": [ )" +
          balls + R"( ] } ] })";
@@ -72,6 +73,38 @@ TEST(MazeLeak, NoBallPassesTheWallsOfAFastTurnedMaze) {
     }
     w.StepSeconds(0.5);
     EXPECT_EQ(Escaped(w), 0);
+  }
+}
+
+// A finger whipping round the turn maze faster than its cap: the walls turn at the cap (about
+// 30 m/s at the rim) and fling no ball faster than they move (unswept walls, teleported on each
+// rebuild, flung them at up to 62 m/s); a ball that still flies past the catch floor is taken by
+// the world's floor, so none falls for ever with the level waiting on it.
+TEST(MazeLeak, AMazeWhippedAtItsCapFlingsNoBallAway) {
+  for (const char* scene : {"TurnMaze1", "TurnMaze2"}) {
+    SCOPED_TRACE(scene);
+    testing::TestWorld w;
+    ASSERT_TRUE(w.UseSceneList() && w.OpenSceneFile(std::string("scenes/") + scene + ".json"));
+    w.StepSeconds(1.5);
+    w.Down(940, 960);
+    float fastest = 0;
+    for (int i = 1; i < 240; ++i) {
+      float a = static_cast<float>(i) / 60 * 6.2831853f * 3;  // 3 turns a second
+      w.Move(540 + 400 * std::cos(a), 960 + 400 * std::sin(a));
+      w.StepFrames(1);
+      for (Transform* parent : {w.Find("Balls") ? &w.Find("Balls")->transform() : nullptr,
+                                w.Find("BallsOut") ? &w.Find("BallsOut")->transform() : nullptr})
+        if (parent)
+          for (Transform* ball : parent->children())
+            if (auto* rb = ball->object().GetComponent<Rigidbody>())
+              fastest = std::max(fastest, glm::length(rb->velocity()));
+    }
+    w.Up();
+    w.StepSeconds(6);
+    EXPECT_LT(fastest, 40.0f);
+    for (const char* parent : {"Balls", "BallsOut"})
+      for (Transform* ball : w.Find(parent)->transform().children())
+        EXPECT_GT(ball->position().y, -20.0f) << ball->object().name() << " falls for ever";
   }
 }
 

@@ -268,6 +268,25 @@ TEST(BallMaze, SwipesRollUntilAWallAndIgnoreOthers) {
   EXPECT_EQ(ball.moveDirection, (Vec3{1, 0, 0}));
 }
 
+// The roll's path does not depend on the frame: at 30 fps the ball once snapped into the wall,
+// and at the window's longest frame (0.1 s) it jumped through it and left the maze.
+TEST(BallMaze, StopsAtTheSameCellAtAnyFrameTime) {
+  for (double frame : {1.0 / 60, 1.0 / 120, 1.0 / 30, 0.1}) {
+    SCOPED_TRACE(frame);
+    TestWorld w;
+    ASSERT_TRUE(w.OpenScene(MazeScene(3)));
+    Object& wall = *w->CreateObject("WallR");  // its face at x 4.9
+    wall.SetTag("Wall");
+    wall.transform().SetPosition({5, 0.25f, 0});
+    wall.AddComponent<BoxCollider>()->SetSize({0.2f, 1, 3});
+    w->Step(frame);
+    BallMovement::Instance->OnSwipe("Right");
+    for (double t = 0; t < 1.5; t += frame) w->Step(frame);
+    EXPECT_FALSE(BallMovement::Instance->canMove);
+    EXPECT_NEAR(w.Find("Ball")->transform().position().x, 4, 1e-4);
+  }
+}
+
 TEST(BallMaze, CoinsStackGatesTakeThemAndTheBaseStays) {
   TestWorld w;
   ASSERT_TRUE(w.OpenScene(MazeScene(3)));

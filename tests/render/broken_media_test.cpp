@@ -30,7 +30,11 @@ TEST(BrokenMedia, CutDamagedAndRandomFilesAreErrors) {
     fs::path shipped;
     std::function<bool(const fs::path&, std::string&)> load;
   } kinds[] = {
-      {assets / "sounds/coin.wav",
+      {assets / "sounds/coin.ogg",
+       [](const fs::path& f, std::string& e) {
+         return AudioClip::LoadAsset(f, f.filename().string(), e) != nullptr;
+       }},
+      {assets / "sounds/music_calm.ogg",  // streamed: checked when loaded, not when it plays
        [](const fs::path& f, std::string& e) {
          return AudioClip::LoadAsset(f, f.filename().string(), e) != nullptr;
        }},
@@ -74,6 +78,45 @@ TEST(BrokenMedia, CutDamagedAndRandomFilesAreErrors) {
       EXPECT_NE(error.find("checksum"), std::string::npos) << error;
     }
   }
+}
+
+// A PNG whose chunks all pass their checksums but whose picture data cannot be inflated loads
+// (its size is known) and is decoded only when drawn: then it is an error naming the file, and
+// the texture shows magenta instead of leftover memory.
+TEST(BrokenMedia, PictureDataThatCannotBeDecodedIsAnErrorWhenDrawn) {
+  std::string png = ReadAll(fs::path(AMPERE_DEFAULT_ASSET_DIR) / "textures/screen_idle.png");
+  size_t idat = png.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  auto be32 = [&](size_t at) {
+    return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+           (uint32_t(uint8_t(png[at + 2])) << 8) | uint8_t(png[at + 3]);
+  };
+  uint32_t length = be32(idat - 4);
+  ASSERT_GT(length, 16u);
+  for (size_t i = idat + 4 + 2; i < idat + 4 + length; ++i)
+    png[i] = static_cast<char>(0xFF);  // past the zlib header
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = idat; i < idat + 4 + length; ++i) {
+    crc ^= uint8_t(png[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int k = 0; k < 4; ++k) png[idat + 4 + length + k] = static_cast<char>(crc >> (24 - 8 * k));
+
+  testing::TempDir dir;
+  fs::path file = dir.path() / "undecodable.png";
+  std::ofstream(file, std::ios::binary) << png;
+  std::string error;
+  Log::ClearHistory();
+  auto t = Texture::LoadAsset(file, "textures/undecodable.png", error);
+  ASSERT_TRUE(t) << error;
+  ASSERT_GT(t->width(), 0);
+  const auto& px = t->pixels();
+  ASSERT_EQ(px.size(), static_cast<size_t>(t->width()) * t->height() * 4);
+  EXPECT_EQ((std::vector<uint8_t>(px.begin(), px.begin() + 4)), (std::vector<uint8_t>{255, 0, 255, 255}));
+  bool named = false;
+  for (auto& line : Log::History()) named |= line.text.find("textures/undecodable.png") != std::string::npos;
+  EXPECT_TRUE(named);
 }
 
 }  // namespace

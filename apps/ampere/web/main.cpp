@@ -24,6 +24,7 @@ namespace {
 // clang-format off
 // The page's side (shell.html defines window.Ampere).
 EM_JS(void, PageFirstFrame, (), { Ampere.onFirstFrame(); });
+EM_JS(void, PageFrames, (int steps), { Ampere.frames += steps; });
 EM_JS(void, PagePersist, (), { Ampere.persist(); });
 EM_JS(void, PageFinished, (int code), { Ampere.onFinished(code); });
 // clang-format on
@@ -35,8 +36,12 @@ struct WebRun {
   double lastNow = 0;
   bool firstFrameDrawn = false;
   unsigned long long persistedCommits = 0;
-  std::vector<double> frameMs;                      // time of each frame's own work: input, step and drawing
+  std::vector<double> frameMs;  // each animation frame's own work: input, its steps and drawing
   static constexpr size_t kFramesMeasured = 20000;  // the first five minutes or so
+  // A scripted run's frames per animation frame: as many as fit in about half of a phone's
+  // frame, so the page stays responsive while it plays several times faster than real time.
+  static constexpr int kScriptFramesPerDraw = 12;
+  static constexpr double kScriptStepBudgetMs = 8;
 };
 
 void Persist(WebRun& web, bool force) {
@@ -68,6 +73,12 @@ void Stop(WebRun& web, int code) {
   PageFinished(code);
 }
 
+// Whether the run has reached its end: the script settled, or the set length played.
+bool Ended(WebRun& web) {
+  World& world = web.run->world();
+  return web.run->Settled() || (web.options.seconds && world.unscaledTime() + 1e-9 >= *web.options.seconds);
+}
+
 void Tick(void* arg) {
   WebRun& web = *static_cast<WebRun*>(arg);
   World& world = web.run->world();
@@ -75,11 +86,21 @@ void Tick(void* arg) {
   if (!web.window->PollEvents(world)) return Stop(web, 0);
   // An automation run (a script, or a set length) steps by the fixed frame time, as the
   // headless runner does, so it plays the same game as on the desktop whatever the machine's
-  // speed; a player's run follows the clock.
+  // speed; a player's run follows the clock. A script brings its own input, so it does not
+  // wait for the screen: several of its frames play per animation frame, drawn once. A set
+  // length without a script takes a finger's input, one frame per animation frame.
   bool fixed = web.run->hasScript() || web.options.seconds;
-  double dt = fixed ? world.frameTime() : std::min(0.1, (start - web.lastNow) / 1000.0);
+  int steps = 0;
+  do {
+    double dt = fixed ? world.frameTime() : std::min(0.1, (start - web.lastNow) / 1000.0);
+    web.run->Frame(dt);
+    ++steps;
+    if (world.quitRequested()) break;
+    if (Ended(web)) break;
+  } while (web.run->hasScript() && steps < WebRun::kScriptFramesPerDraw &&
+           emscripten_get_now() - start < WebRun::kScriptStepBudgetMs);
   web.lastNow = start;
-  web.run->Frame(dt);
+  PageFrames(steps);
   web.window->Render(world);
   if (web.frameMs.size() < WebRun::kFramesMeasured) web.frameMs.push_back(emscripten_get_now() - start);
   if (!web.firstFrameDrawn) {
@@ -88,8 +109,7 @@ void Tick(void* arg) {
   }
   Persist(web, false);
   if (world.quitRequested()) return Stop(web, 0);
-  if (web.run->Settled() || (web.options.seconds && world.unscaledTime() + 1e-9 >= *web.options.seconds))
-    return Stop(web, web.run->hasScript() && !web.run->scriptFinished() ? 1 : 0);
+  if (Ended(web)) return Stop(web, web.run->hasScript() && !web.run->scriptFinished() ? 1 : 0);
 }
 
 }  // namespace

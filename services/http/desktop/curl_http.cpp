@@ -4,31 +4,26 @@
 
 #include <atomic>
 #include <cctype>
-#include <mutex>
 #include <thread>
 
 #include "platform/http.h"
+#include "services/http/desktop/curl_library.h"
 
 namespace ampere {
 namespace {
 
 constexpr size_t kMaxBodyBytes = 8 * 1024 * 1024;
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // "http" or "https" as the transfer will read the address (lower case), or "" when it cannot.
-std::string SchemeOf(const std::string& url) {
+std::string SchemeOf(const CurlLibrary& lib, const std::string& url) {
   std::string scheme;
-  if (CURLU* u = curl_url()) {
+  if (CURLU* u = lib.url()) {
     char* s = nullptr;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_SCHEME, &s, 0) == CURLUE_OK)
+    if (lib.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        lib.url_get(u, CURLUPART_SCHEME, &s, 0) == CURLUE_OK)
       scheme = s;
-    curl_free(s);
-    curl_url_cleanup(u);
+    lib.free(s);
+    lib.url_cleanup(u);
   }
   for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return scheme;
@@ -60,8 +55,12 @@ class CurlRequest final : public HttpRequest {
   }
 
   void Run() {
-    GlobalInit();
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = CurlLibrary::Get(&response_.error);
+    if (!lib) {
+      done_.store(true, std::memory_order_release);
+      return;
+    }
+    CURL* curl = lib->easy_init();
     if (!curl) {
       response_.error = "could not start an HTTP request";
       done_.store(true, std::memory_order_release);
@@ -70,52 +69,52 @@ class CurlRequest final : public HttpRequest {
     // Header values are keys and tokens. Over plain http a proxy (http_proxy, all_proxy) would read
     // them in clear, so such a request goes straight to this machine or not at all; over https a
     // proxy only tunnels the encrypted stream.
-    bool plain = SchemeOf(url_) != "https";
+    bool plain = SchemeOf(*lib, url_) != "https";
     if (plain && !headers_.empty() && !Http::SafeForSecrets(url_)) {
       response_.error = "refusing to send headers over plain http to another machine";
-      curl_easy_cleanup(curl);
+      lib->easy_cleanup(curl);
       done_.store(true, std::memory_order_release);
       return;
     }
-    if (plain) curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-    curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/json");
-    for (auto& h : headers_) list = curl_slist_append(list, (h.name + ": " + h.value).c_str());
+    if (plain) lib->easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_slist* list = lib->slist_append(nullptr, "Content-Type: application/json");
+    for (auto& h : headers_) list = lib->slist_append(list, (h.name + ": " + h.value).c_str());
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     long timeoutMs = static_cast<long>(timeout_ * 1000);
 
-    curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body_.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect would carry the headers elsewhere
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlRequest::OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlRequest::OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    lib->easy_setopt(curl, CURLOPT_URL, url_.c_str());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_POST, 1L);
+    lib->easy_setopt(curl, CURLOPT_POSTFIELDS, body_.data());
+    lib->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+    lib->easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect would carry the headers elsewhere
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlRequest::OnData);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlRequest::OnProgress);
+    lib->easy_setopt(curl, CURLOPT_XFERINFODATA, this);
 
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = lib->easy_perform(curl);
     if (code == CURLE_OK) {
       response_.transportOk = true;
-      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response_.status);
+      lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response_.status);
       if (response_.status < 200 || response_.status >= 300)
         response_.error = "HTTP " + std::to_string(response_.status);
     } else if (code == CURLE_WRITE_ERROR) {
       response_.error = "response larger than " + std::to_string(kMaxBodyBytes) + " bytes";
     } else {
       // The buffer names hosts and causes, never the headers (where keys travel).
-      response_.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+      response_.error = errorBuffer[0] ? errorBuffer : lib->easy_strerror(code);
     }
-    curl_slist_free_all(list);
-    curl_easy_cleanup(curl);
+    lib->slist_free_all(list);
+    lib->easy_cleanup(curl);
     done_.store(true, std::memory_order_release);
   }
 
@@ -133,23 +132,25 @@ class CurlRequest final : public HttpRequest {
 
 bool Http::SafeForSecrets(const std::string& url) {
   if (url.find('\0') != std::string::npos) return false;
-  CURLU* u = curl_url();
+  const CurlLibrary* lib = CurlLibrary::Get();
+  if (!lib) return false;
+  CURLU* u = lib->url();
   if (!u) return false;
   bool safe = false;
   char* scheme = nullptr;
   char* host = nullptr;
   // CURLU_NON_SUPPORT_SCHEME off: only schemes curl would really use are judged.
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+  if (lib->url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      lib->url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      lib->url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
     std::string s = scheme, h = host;
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (char& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     safe = s == "https" || (s == "http" && (h == "127.0.0.1" || h == "localhost" || h == "[::1]"));
   }
-  curl_free(scheme);
-  curl_free(host);
-  curl_url_cleanup(u);
+  lib->free(scheme);
+  lib->free(host);
+  lib->url_cleanup(u);
   return safe;
 }
 

@@ -15,12 +15,21 @@ class AudioClip {
   std::string name;
   int channels = 1;
   int sampleRate = 44100;
-  std::vector<int16_t> samples;  // interleaved; empty when streamed
+  std::vector<int16_t> samples;  // interleaved; empty when streamed, or until Decode()
   // A streamed clip's Ogg file, and its length in frames.
   std::shared_ptr<const std::vector<uint8_t>> encoded;
   size_t streamFrames = 0;
   bool streamed() const { return encoded != nullptr; }
-  size_t frames() const { return streamed() ? streamFrames : channels > 0 ? samples.size() / channels : 0; }
+  size_t frames() const {
+    return streamed()     ? streamFrames
+           : undecoded_   ? undecodedFrames_
+           : channels > 0 ? samples.size() / channels
+                          : 0;
+  }
+  // A short Ogg clip is decoded when first played, not when loaded: a start loads every effect
+  // of a level, and a headless run plays none. Its pages' checksums were checked at load; a
+  // file that still fails to decode is an error naming it, and plays as silence.
+  void Decode();
   float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / sampleRate : 0; }
   bool empty() const { return frames() == 0; }
   // Ogg clips at least this long stream: decoded whole, a minute of music would take 10 MB.
@@ -37,6 +46,8 @@ class AudioClip {
 
  private:
   uint64_t id_;
+  std::shared_ptr<const std::vector<uint8_t>> undecoded_;
+  size_t undecodedFrames_ = 0;
 };
 
 template <>

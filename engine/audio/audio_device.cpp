@@ -246,6 +246,7 @@ class OpenAlDevice : public AudioDevice {
   ALuint BufferOf(const std::shared_ptr<AudioClip>& clip) {
     auto& b = buffers_[clip->id()];
     if (!b.buffer) {
+      clip->Decode();
       alGenBuffers(1, &b.buffer);
       alBufferData(b.buffer, clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
                    clip->samples.data(), static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)),

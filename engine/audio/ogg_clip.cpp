@@ -1,35 +1,63 @@
 // Ogg Vorbis clips: short ones decoded whole, long ones kept compressed for streaming.
+#include <array>
 #include <cstring>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/vorbis_stream.h"
+#include "engine/core/log.h"
 
 namespace ampere {
 
 namespace {
+// Ogg's page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, over the page with its
+// checksum field read as zero.
+uint32_t PageCrc(const uint8_t* page, size_t size) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  uint32_t crc = 0;
+  for (size_t i = 0; i < size; ++i) {
+    uint8_t byte = i >= 22 && i < 26 ? 0 : page[i];
+    crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+  }
+  return crc;
+}
+
 // A cut file still opens and plays its first part: the pages must run to the file's end, the
-// last one marked last.
-bool WholePages(const std::vector<uint8_t>& b) {
+// last one marked last, and each must match its checksum (a damaged byte anywhere shows here,
+// without decoding the sound).
+std::string PageFault(const std::vector<uint8_t>& b) {
   constexpr size_t kHeader = 27;
   size_t at = 0;
   bool last = false;
   while (at < b.size()) {
-    if (b.size() - at < kHeader || std::memcmp(&b[at], "OggS", 4) != 0 || b[at + 4] != 0) return false;
+    if (b.size() - at < kHeader || std::memcmp(&b[at], "OggS", 4) != 0 || b[at + 4] != 0)
+      return "not a whole Ogg file (cut short, or not Ogg)";
     size_t segments = b[at + 26];
-    if (b.size() - at - kHeader < segments) return false;
+    if (b.size() - at - kHeader < segments) return "not a whole Ogg file (cut short, or not Ogg)";
     size_t size = kHeader + segments;
     for (size_t i = 0; i < segments; ++i) size += b[at + kHeader + i];
-    if (size > b.size() - at) return false;
+    if (size > b.size() - at) return "not a whole Ogg file (cut short, or not Ogg)";
+    uint32_t stored =
+        b[at + 22] | (b[at + 23] << 8) | (b[at + 24] << 16) | (static_cast<uint32_t>(b[at + 25]) << 24);
+    if (PageCrc(&b[at], size) != stored)
+      return "damaged: a page at byte " + std::to_string(at) + " fails its checksum";
     last = (b[at + 5] & 4) != 0;
     at += size;
   }
-  return last;
+  return last ? "" : "not a whole Ogg file (cut short, or not Ogg)";
 }
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromOgg(std::vector<uint8_t> bytes, std::string& error) {
-  if (!WholePages(bytes)) {
-    error = "not a whole Ogg file (cut short, or not Ogg)";
+  if (std::string fault = PageFault(bytes); !fault.empty()) {
+    error = fault;
     return nullptr;
   }
   auto encoded = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
@@ -46,13 +74,21 @@ std::shared_ptr<AudioClip> AudioClip::FromOgg(std::vector<uint8_t> bytes, std::s
     clip->streamFrames = stream->frames();
     return clip;
   }
-  clip->samples.resize(stream->frames() * static_cast<size_t>(clip->channels));
-  size_t got = stream->Read(clip->samples.data(), stream->frames(), false);
-  if (got != stream->frames()) {
-    error = "damaged: " + std::to_string(got) + " of " + std::to_string(stream->frames()) + " frames decode";
-    return nullptr;
-  }
+  clip->undecoded_ = std::move(encoded);
+  clip->undecodedFrames_ = stream->frames();
   return clip;
+}
+
+void AudioClip::Decode() {
+  if (!undecoded_) return;
+  auto stream = VorbisStream::Open(undecoded_);
+  samples.assign(undecodedFrames_ * static_cast<size_t>(channels), 0);
+  size_t got = stream ? stream->Read(samples.data(), undecodedFrames_, false) : 0;
+  if (got != undecodedFrames_)
+    Log::Error("audio clip \"" + name + "\": damaged: " + std::to_string(got) + " of " +
+               std::to_string(undecodedFrames_) + " frames decode; it plays silent");
+  if (got != undecodedFrames_) std::fill(samples.begin(), samples.end(), 0);
+  undecoded_.reset();
 }
 
 }  // namespace ampere

@@ -2,6 +2,7 @@
 // the file, never a half-read asset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -71,13 +72,28 @@ TEST(BrokenMedia, CutDamagedAndRandomFilesAreErrors) {
       EXPECT_FALSE(k.load(file, error));
       EXPECT_FALSE(error.empty());
     }
-    if (k.shipped.extension() == ".png") {  // a flipped bit in the middle fails its checksum
-      fs::path file = dir.path() / "flipped.png";
+    if (k.shipped.extension() != ".ttf") {  // a flipped bit in the middle fails its checksum
+      fs::path file = dir.path() / ("flipped" + k.shipped.extension().string());
       std::ofstream(file, std::ios::binary) << damaged;
       EXPECT_FALSE(k.load(file, error));
       EXPECT_NE(error.find("checksum"), std::string::npos) << error;
     }
   }
+}
+
+// A short effect is decoded when first played, to the length its header promised.
+TEST(BrokenMedia, AShortEffectIsDecodedWhenFirstPlayed) {
+  const fs::path coin = fs::path(AMPERE_DEFAULT_ASSET_DIR) / "sounds/coin.ogg";
+  std::string error;
+  auto clip = AudioClip::LoadAsset(coin, "sounds/coin.ogg", error);
+  ASSERT_NE(clip, nullptr) << error;
+  EXPECT_TRUE(clip->samples.empty());
+  size_t frames = clip->frames();
+  EXPECT_GT(frames, 1000u);
+  clip->Decode();
+  EXPECT_EQ(clip->samples.size(), frames * static_cast<size_t>(clip->channels));
+  EXPECT_EQ(clip->frames(), frames);
+  EXPECT_TRUE(std::any_of(clip->samples.begin(), clip->samples.end(), [](int16_t v) { return v != 0; }));
 }
 
 // A PNG whose chunks all pass their checksums but whose picture data cannot be inflated loads

@@ -6,55 +6,11 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "tests/support/box_of_balls.h"
 #include "tests/support/test_world.h"
 
 namespace ampere {
 namespace {
-
-// 30 balls of radius 0.15 in a closed box of 0.2-thick walls, all on one kinematic body,
-// turned by its transform as the finger turns a maze. None may pass through a wall.
-std::string LeakScene() {
-  std::string walls;
-  auto wall = [&](const char* name, Vec3 p, Vec3 s) {
-    char buf[256];
-    std::snprintf(
-        buf, sizeof buf,
-        R"({ "name": "%s", "position": [%g, %g, %g], "components": [{ "type": "BoxCollider", "size": [%g, %g, %g] }] },)",
-        name, p.x, p.y, p.z, s.x, s.y, s.z);
-    walls += buf;
-  };
-  wall("L", {-1.1f, 0, 0}, {0.2f, 2.4f, 1.0f});
-  wall("R", {1.1f, 0, 0}, {0.2f, 2.4f, 1.0f});
-  wall("T", {0, 1.1f, 0}, {2.4f, 0.2f, 1.0f});
-  wall("B", {0, -1.1f, 0}, {2.4f, 0.2f, 1.0f});
-  wall("F", {0, 0, -0.4f}, {2.4f, 2.4f, 0.2f});
-  wall("K", {0, 0, 0.4f}, {2.4f, 2.4f, 0.2f});
-  walls.pop_back();
-  std::string balls;
-  for (int i = 0; i < 30; ++i) {
-    char buf[320];
-    std::snprintf(buf, sizeof buf,
-                  R"(%s{ "name": "Ball%d", "position": [%g, %g, 0], "components": [
-          { "type": "SphereCollider", "radius": 0.15 }, { "type": "Rigidbody" } ] })",
-                  i ? "," : "", i, -0.75 + 0.32 * (i % 6), -0.75 + 0.32 * (i / 6));
-    balls += buf;
-  }
-  return R"({ "name": "Leak", "objects": [
-    { "name": "Maze", "components": [{ "type": "Rigidbody", "isKinematic": true }], "children": [ )" +
-         walls + R"( ] },
-    { "name": "Balls", "children": [ )" +
-         balls + R"( ] } ] })";
-}
-
-int Escaped(testing::TestWorld& w) {
-  Transform& maze = w.Find("Maze")->transform();
-  int out = 0;
-  for (int i = 0; i < 30; ++i) {
-    Vec3 local = maze.InverseTransformPoint(w.Find("Balls/Ball" + std::to_string(i))->transform().position());
-    out += std::fabs(local.x) > 1.0f || std::fabs(local.y) > 1.0f || std::fabs(local.z) > 0.3f;
-  }
-  return out;
-}
 
 TEST(MazeLeak, NoBallPassesTheWallsOfAFastTurnedMaze) {
   // Degrees per second: the turn of the issue's measurement (720 in 2 s) and the fastest the
@@ -62,7 +18,7 @@ TEST(MazeLeak, NoBallPassesTheWallsOfAFastTurnedMaze) {
   for (float rate : {360.0f, 720.0f}) {
     SCOPED_TRACE(rate);
     testing::TestWorld w;
-    ASSERT_TRUE(w.OpenScene(LeakScene()));
+    ASSERT_TRUE(w.OpenScene(testing::BoxOfBalls(2.0f, "")));
     w.StepSeconds(0.5);  // the pile settles
     Transform& maze = w.Find("Maze")->transform();
     float turned = 0;
@@ -72,7 +28,7 @@ TEST(MazeLeak, NoBallPassesTheWallsOfAFastTurnedMaze) {
       w.StepFrames(1);
     }
     w.StepSeconds(0.5);
-    EXPECT_EQ(Escaped(w), 0);
+    EXPECT_EQ(testing::Escaped(w, 2.0f), 0);
   }
 }
 

@@ -1,8 +1,8 @@
 #include <fstream>
 #include <set>
 
-#include "engine/app/runner.h"
 #include "tests/game_flow/flow_fixture.h"
+#include "tests/game_flow/headless_play.h"
 #include "tests/game_flow/scene_list.h"
 
 namespace ampere::game {
@@ -44,24 +44,12 @@ class LevelScriptPlay : public FlowTest {
     SCOPED_TRACE(file + " at " + std::to_string(fps) + " fps");
     ASSERT_TRUE(std::filesystem::exists(kAssets / "levels" / file)) << "every level has both scripts";
     testing::TempDir dir;
-    Log::SetQuiet(true);
-    RunOptions o;
-    o.headless = true;
-    o.dataDir = dir.path() / "data";
-    o.scene = scene;
-    o.script = kAssets / "levels" / file;
-    o.seed = 11;
-    o.fps = fps;
-    o.report = dir.path() / "report.json";
-    ASSERT_EQ(RunGame(o), 0);
-    std::ifstream in(*o.report);
-    Json r = Json::parse(in);
+    HeadlessPlay run = PlayHeadless(dir, scene, kAssets / "levels" / file, 11, fps);
+    ASSERT_EQ(run.exitCode, 0);
+    const Json& r = run.report;
     EXPECT_EQ(r["fps"], fps);
     EXPECT_EQ(r["scene"]["name"], scene) << "the level stays open on its end panel";
-    std::string ended;
-    for (auto& e : r["analytics"])
-      if (e["event"] == "missionCompleted" || e["event"] == "missionFailed")
-        ended += e["event"].get<std::string>();
+    std::string ended = MissionEnds(r);
     // A bonus level (the ball maze) has no loss: both its scripts end in the bonus win, the
     // losing one with a smaller bonus.
     std::ifstream sceneFile(kAssets / "scenes" / (scene + ".json"));
@@ -119,8 +107,7 @@ TEST_P(LevelScriptAtFrameRate, EndsAsItsNameSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScriptAtFrameRate,
-                         ::testing::Combine(::testing::ValuesIn(LevelCases()),
-                                            ::testing::Values(30, 120)),
+                         ::testing::Combine(::testing::ValuesIn(LevelCases()), ::testing::Values(30, 120)),
                          [](const auto& info) {
                            return std::get<0>(info.param) + "_" + std::to_string(std::get<1>(info.param)) +
                                   "fps";
@@ -155,18 +142,10 @@ TEST_F(FlowTest, EndPanelButtonsLeadOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempDir dir;
-    Log::SetQuiet(true);
     std::ofstream(dir.path() / "script.txt") << c.script;
-    RunOptions o;
-    o.headless = true;
-    o.dataDir = dir.path() / "data";
-    o.scene = "Level1";
-    o.script = dir.path() / "script.txt";
-    o.seed = 11;
-    o.report = dir.path() / "report.json";
-    ASSERT_EQ(RunGame(o), 0) << "every click found its control";
-    std::ifstream in(*o.report);
-    Json r = Json::parse(in);
+    HeadlessPlay run = PlayHeadless(dir, "Level1", dir.path() / "script.txt", 11);
+    ASSERT_EQ(run.exitCode, 0) << "every click found its control";
+    const Json& r = run.report;
     EXPECT_EQ(r["scene"]["name"], c.scene);
     int started = 0;
     for (auto& e : r["analytics"]) started += e["event"] == "missionStarted";

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <optional>
 
-#include "engine/app/runner.h"
 #include "tests/game_flow/flow_fixture.h"
+#include "tests/game_flow/headless_play.h"
 
 namespace ampere::game {
 namespace {
@@ -58,23 +58,11 @@ class RandomPlayCase : public FlowTest, public ::testing::WithParamInterface<Cas
 TEST_P(RandomPlayCase, EndsAsItShould) {
   const Case& c = GetParam();
   testing::TempDir dir;
-  Log::SetQuiet(true);
   std::ofstream(dir.path() / "script.txt") << c.script;
-  RunOptions o;
-  o.headless = true;
-  o.dataDir = dir.path() / "data";
-  o.scene = c.scene;
-  o.script = dir.path() / "script.txt";
-  o.seed = c.seed;
-  o.report = dir.path() / "report.json";
-  ASSERT_EQ(RunGame(o), 0);
-  std::ifstream in(*o.report);
-  Json r = Json::parse(in);
-  std::string ended;
-  for (auto& e : r["analytics"])
-    if (e["event"] == "missionCompleted" || e["event"] == "missionFailed")
-      ended += e["event"].get<std::string>();
-  EXPECT_EQ(ended, c.ending);
+  HeadlessPlay run = PlayHeadless(dir, c.scene, dir.path() / "script.txt", c.seed);
+  ASSERT_EQ(run.exitCode, 0);
+  const Json& r = run.report;
+  EXPECT_EQ(MissionEnds(r), c.ending);
   if (c.object) {
     std::optional<float> z;
     for (auto& obj : r["objects"])

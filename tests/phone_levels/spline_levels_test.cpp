@@ -12,6 +12,7 @@
 #include "game/phone_levels/charger_pin_movement.h"
 #include "game/phone_levels/create_spline1.h"
 #include "game/phone_levels/drift.h"
+#include "game/phone_levels/goal_pass.h"
 #include "game/phone_levels/ground_check.h"
 #include "game/phone_levels/player.h"
 #include "game/phone_levels/zig_zag_player.h"
@@ -25,6 +26,8 @@ class SplineLevels : public FlowTest {
   void Open(const std::string& level) {
     ASSERT_TRUE(W().OpenSceneFile("scenes/" + level + ".json"));
     W().StepFrames(2);
+    // These cases are about the mechanics: straight to play, past the camera's pass.
+    if (GoalPass* pass = GoalPass::instance.get()) pass->Skip();
   }
   void Tap() { W().Tap(540, 1200); }
   float Yaw(const std::string& path) { return W().Find(path)->transform().eulerAngles().y; }

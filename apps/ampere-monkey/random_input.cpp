@@ -267,7 +267,9 @@ std::vector<Point> AnchorsOf(const std::string& scriptText) {
 
 LevelInputs ReadLevelInputs(const std::filesystem::path& assets, const std::string& scene) {
   LevelInputs level;
-  level.mechanic = MechanicOf(ReadText(assets / "scenes" / (scene + ".json")));
+  std::string text = ReadText(assets / "scenes" / (scene + ".json"));
+  level.mechanic = MechanicOf(text);
+  level.goalPass = text.find("prefabs/GoalPass.json") != std::string::npos;
   for (const char* kind : {".win.txt", ".lose.txt"})
     for (Point p : AnchorsOf(ReadText(assets / "levels" / (scene + kind)))) level.anchors.push_back(p);
   return level;
@@ -278,6 +280,11 @@ std::string RandomScript(const std::string& scene, const LevelInputs& level, uns
   Writer w(Hash(scene) ^ (seed * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(fps) << 56), level,
            fps);
   w.Pause(0.1, 2.0);
+  // A player skips the camera's pass with a tap (the tap does nothing else), then plays.
+  if (level.goalPass) {
+    w.Tap(level.anchors.empty() ? w.Anywhere() : w.Around(level.anchors.front(), 60));
+    w.Pause(0.1, 1.0);
+  }
   int gestures = w.I(1, 8);
   for (int i = 0; i < gestures; ++i) {
     Gesture(w, level.mechanic);

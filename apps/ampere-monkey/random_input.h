@@ -39,6 +39,7 @@ std::vector<Point> AnchorsOf(const std::string& scriptText);
 struct LevelInputs {
   Mechanic mechanic = Mechanic::Other;
   std::vector<Point> anchors;
+  bool goalPass = false;  // the level opens with the camera's pass, which a first tap skips
 };
 // Reads the scene (assets/scenes/NAME.json) and the level's scripts (assets/levels/).
 LevelInputs ReadLevelInputs(const std::filesystem::path& assets, const std::string& scene);

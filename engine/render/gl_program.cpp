@@ -104,9 +104,14 @@ out vec4 oColor;
 void main() {
   vec4 c = vColor;
 #ifdef SHADOWED
-  // One filtered compare: it blends the 2 x 2 nearest texels, and the map is coarse enough
-  // (fitted around the board) that this fades the edge over a few pixels.
-  c.rgb = mix(vShaded, c.rgb, texture(uShadowMap, vShadow));
+  // Four filtered compares half a texel about the point (each blends its 2 x 2 nearest texels):
+  // a tent over 3 x 3 texels, so that an edge fades over two texels instead of stepping at each.
+  vec2 d = 0.5 / vec2(textureSize(uShadowMap, 0));
+  float lit = texture(uShadowMap, vShadow + vec3(-d.x, -d.y, 0.0)) +
+              texture(uShadowMap, vShadow + vec3(d.x, -d.y, 0.0)) +
+              texture(uShadowMap, vShadow + vec3(-d.x, d.y, 0.0)) +
+              texture(uShadowMap, vShadow + vec3(d.x, d.y, 0.0));
+  c.rgb = mix(vShaded, c.rgb, 0.25 * lit);
 #endif
 #ifdef TEXTURED
   c *= texture(uBase, vUv);

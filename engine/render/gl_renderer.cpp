@@ -114,11 +114,11 @@ void GlRenderer::Render(World& world, int width, int height) {
   if (covered && r.kept && r.keptWidth == width && r.keptHeight == height) {
     // The kept picture stands for the cameras under the interface only: a camera drawn over it
     // (the unlock face's turntable) shows what lives now, meshes switched on since and the turn.
-    if (anyOverUi) r.scene.Prepare(*lists, MainLightOf(*lists), r.gpu, stats_);
+    if (anyOverUi) r.scene.Prepare(*lists, MainLightOf(*lists), cameras, r.gpu, stats_);
     r.ShowKept();
   } else {
     // The shadow map first: it draws into its own target.
-    if (!cameras.empty()) r.scene.Prepare(*lists, MainLightOf(*lists), r.gpu, stats_);
+    if (!cameras.empty()) r.scene.Prepare(*lists, MainLightOf(*lists), cameras, r.gpu, stats_);
     const bool keeping = covered && r.BindKeptTarget(width, height);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);

@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_lists.h"
+#include "engine/render/shadow_fit.h"
 
 namespace ampere {
 
@@ -90,13 +91,13 @@ bool ScenePass::Init(std::string* error) {
   return true;
 }
 
-void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light, GpuCache& gpu,
-                        RenderStats& stats) {
+void ScenePass::Prepare(const RenderLists& lists, const SceneLight& light,
+                        const std::vector<Camera*>& cameras, GpuCache& gpu, RenderStats& stats) {
   light_ = light;
   BuildBatches(lists, gpu);
   stats.meshes += static_cast<int>(instances_.size());
   UploadInstances();
-  UpdateShadowMap(stats);
+  UpdateShadowMap(cameras, stats);
 }
 
 void ScenePass::BuildBatches(const RenderLists& lists, GpuCache& gpu) {
@@ -180,45 +181,59 @@ void ScenePass::UploadInstances() {
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
-// Kept from the last frame while nothing in it has moved.
-void ScenePass::UpdateShadowMap(RenderStats& stats) {
-  if (!light_.shadows || !shadowFbo_ || opaque_.empty()) {
+// Kept from the last frame while nothing in it has moved and the fit is the same.
+void ScenePass::UpdateShadowMap(const std::vector<Camera*>& cameras, RenderStats& stats) {
+  Mat4 lightViewProj;
+  if (!light_.shadows || !shadowFbo_ || opaque_.empty() || !FitShadow(cameras, lightViewProj)) {
+    // Nothing casts where a camera looks: no map, and the cheaper unshadowed shading.
     shadowReady_ = false;
     shadowKey_.clear();
     return;
   }
   std::vector<unsigned char> key = ShadowKey();
+  auto* fit = reinterpret_cast<const unsigned char*>(&lightViewProj[0][0]);
+  key.insert(key.end(), fit, fit + sizeof lightViewProj);
   if (shadowReady_ && key == shadowKey_) return;
   shadowKey_ = std::move(key);
-  shadowReady_ = false;
-  Mat4 lightViewProj;
-  if (!FitShadow(lightViewProj)) return;  // nothing casts: no map, and the cheaper unshadowed shading
   DrawShadowMap(lightViewProj, stats);
   shadowReady_ = true;
 }
 
 // Fitted in the sun's view around the meshes that cast: a shadow lies where its caster is in that
 // view, so receivers need no room in it; those beyond the casters' depth compare as behind them
-// (the sampler clamps the depth it compares).
-bool ScenePass::FitShadow(Mat4& lightViewProj) const {
+// (the sampler clamps the depth it compares). Across, only the part some camera sees: a long
+// track or a wide sea would otherwise spread the texels thin and step the edges.
+bool ScenePass::FitShadow(const std::vector<Camera*>& cameras, Mat4& lightViewProj) const {
   Vec3 up = std::abs(light_.toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
   Mat4 view = glm::lookAt(Vec3(0), -light_.toLight, up);
-  Vec3 lo(1e30f), hi(-1e30f);
-  for (const Batch& b : opaque_) {
-    if (!b.casts) continue;
+  Box3 casters, world;  // casters in the sun's view; everything drawn, in the world
+  auto addBounds = [&](const Batch& b, bool opaque) {
     for (int i = b.first; i < b.first + b.count; ++i) {
-      Mat4 m = view * glm::make_mat4(instances_[static_cast<size_t>(i)].model);
+      Mat4 model = glm::make_mat4(instances_[static_cast<size_t>(i)].model);
       for (int c = 0; c < 8; ++c) {
         Vec3 local((c & 1) ? b.mesh->boundsMax.x : b.mesh->boundsMin.x,
                    (c & 2) ? b.mesh->boundsMax.y : b.mesh->boundsMin.y,
                    (c & 4) ? b.mesh->boundsMax.z : b.mesh->boundsMin.z);
-        Vec3 p(m * Vec4(local, 1));
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
+        Vec3 p(model * Vec4(local, 1));
+        world.Add(p);
+        if (opaque && b.casts) casters.Add(Vec3(view * Vec4(p, 1)));
       }
     }
+  };
+  for (const Batch& b : opaque_) addBounds(b, true);
+  for (const Batch& b : transparent_) addBounds(b, false);
+  if (casters.empty()) return false;
+  Box3 seen;
+  for (const Camera* cam : cameras)
+    seen.Add(SeenPart(cam->projectionMatrix() * cam->viewMatrix(), world, view));
+  Vec3 lo = casters.lo, hi = casters.hi;
+  if (!cameras.empty()) {
+    for (int axis = 0; axis < 2; ++axis) {
+      lo[axis] = std::max(lo[axis], seen.lo[axis]);
+      hi[axis] = std::min(hi[axis], seen.hi[axis]);
+    }
+    if (seen.empty() || lo.x > hi.x || lo.y > hi.y) return false;
   }
-  if (lo.x > hi.x) return false;
   // Never tighter than this across, so that a small group of casters keeps edges as soft as a
   // board's.
   for (int axis = 0; axis < 2; ++axis) {
@@ -226,8 +241,15 @@ bool ScenePass::FitShadow(Mat4& lightViewProj) const {
     lo[axis] -= grow, hi[axis] += grow;
   }
   float margin = 0.05f * std::max(hi.x - lo.x, hi.y - lo.y) + 0.01f;
-  Mat4 proj =
-      glm::ortho(lo.x - margin, hi.x + margin, lo.y - margin, hi.y + margin, -hi.z - margin, -lo.z + margin);
+  // Across: the span in steps with one to spare, its corner on the texel grid.
+  for (int axis = 0; axis < 2; ++axis) {
+    lo[axis] -= margin, hi[axis] += margin;
+    float span = (std::ceil((hi[axis] - lo[axis]) / kShadowSpanStep) + 1) * kShadowSpanStep;
+    float texel = span / (kShadowSize - 2);
+    lo[axis] = std::floor(lo[axis] / texel) * texel;
+    hi[axis] = lo[axis] + span;
+  }
+  Mat4 proj = glm::ortho(lo.x, hi.x, lo.y, hi.y, -hi.z - margin, -lo.z + margin);
   lightViewProj = proj * view;
   return true;
 }

@@ -40,8 +40,10 @@ class ScenePass {
   ScenePass& operator=(const ScenePass&) = delete;
 
   bool Init(std::string* error);
-  // Gathers this frame's instances and renders the shadow map (once for every camera).
-  void Prepare(const RenderLists& lists, const SceneLight& light, GpuCache& gpu, RenderStats& stats);
+  // Gathers this frame's instances and renders the shadow map (once for every camera), fitted
+  // to what the cameras that will draw see.
+  void Prepare(const RenderLists& lists, const SceneLight& light, const std::vector<Camera*>& cameras,
+               GpuCache& gpu, RenderStats& stats);
   // Draws through one camera into the bound framebuffer's viewport (already cleared as the
   // camera says).
   void Draw(const Camera& cam, const RenderLists& lists, const ParticleSystems* particles, GpuCache& gpu,
@@ -49,6 +51,9 @@ class ScenePass {
 
   static constexpr int kShadowSize = 1024;
   static constexpr float kMinShadowSpan = 7;  // world units across the map, at least
+  // The map's span grows and shrinks in steps of this (world units), and its corner moves in
+  // whole texels, so that a camera gliding along does not make the edges crawl.
+  static constexpr float kShadowSpanStep = 0.5f;
 
  private:
   struct Instance {
@@ -70,9 +75,10 @@ class ScenePass {
   // when what it shows has changed.
   void BuildBatches(const RenderLists& lists, GpuCache& gpu);
   void UploadInstances();
-  void UpdateShadowMap(RenderStats& stats);
-  // The sun's view and projection fitted around the opaque meshes that cast; false when none do.
-  bool FitShadow(Mat4& lightViewProj) const;
+  void UpdateShadowMap(const std::vector<Camera*>& cameras, RenderStats& stats);
+  // The sun's view and projection fitted around the opaque meshes that cast, where the cameras
+  // see them; false when no shadow can show.
+  bool FitShadow(const std::vector<Camera*>& cameras, Mat4& lightViewProj) const;
   void DrawShadowMap(const Mat4& lightViewProj, RenderStats& stats);
 
   // Draw's passes, in the order they are drawn.

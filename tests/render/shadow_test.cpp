@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -62,6 +65,57 @@ TEST(Shadows, FallBesideTheirCasterStayWhileItRestsFollowItWhenItMovesAndGoWhenI
   frame();
   EXPECT_NEAR(FloorAt(*window, right), lit, 4) << "no shadow from a box that casts none";
   EXPECT_GT(FloorAt(*window, {2, 1, 0}), 0) << "the box itself is drawn";
+}
+
+// A raised strip along z over a floor, seen from straight above, the sun low and to one side: the
+// strip's shadow on the floor has a straight edge along z, slanted across the shadow map's
+// texels. Alone, and with a caster far off that stretches the scene (a drift level's sea), the
+// edge stays straight on screen: the map covers what the camera sees, not all that casts.
+TEST(Shadows, AnEdgeAcrossTheMapsTexelsStaysStraight) {
+  struct Case {
+    const char* name;
+    const char* far;
+  } cases[] = {{"the strip alone", ""},
+               {"a far caster", R"(, {"name": "Far", "position": [60, 0.5, 70], "scale": [4, 1, 4],
+                   "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#FFFFFF"}}]})"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    ASSERT_TRUE(w.OpenScene(std::string(R"({"name": "Edge", "objects": [
+      {"name": "Cam", "tag": "MainCamera", "position": [0, 12, 0], "rotation": [90, 0, 0],
+       "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+      {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "shadowStrength": 0.8}]},
+      {"name": "Floor", "scale": [4, 1, 4], "components": [{"type": "MeshRenderer", "mesh": "plane",
+                                        "castShadows": false, "material": {"color": "#FFFFFF"}}]},
+      {"name": "Strip", "position": [1, 1, 0], "scale": [1.5, 0.2, 30],
+       "components": [{"type": "MeshRenderer", "mesh": "box", "material": {"color": "#FFFFFF"}}]})") +
+                            c.far + "]}"));
+    std::string error;
+    auto window = OpenTestWindow(w.world(), 540, 960, "shadow edge test", &error);
+    ASSERT_NE(window, nullptr) << error;
+    w.StepFrames(1);
+    window->Render(w.world());
+    int width = window->drawableWidth(), height = window->drawableHeight();
+    std::vector<uint8_t> px = GlRenderer::ReadPixels(width, height);
+    auto green = [&](int x, int y) { return px[(static_cast<size_t>(y) * width + x) * 4 + 1]; };
+    Camera& cam = *Camera::main();
+    // The shadow falls 0.84 units (1 / tan 50) towards the sun's side: half a unit to the left.
+    int lit = green(static_cast<int>(cam.WorldToScreenPoint({-3, 0, 0}).x), height / 2);
+    int dark = green(static_cast<int>(cam.WorldToScreenPoint({0.1f, 0, 0}).x), height / 2);
+    ASSERT_LT(dark, lit * 0.7) << "the strip's shadow beside it";
+    float mid = 0.5f * static_cast<float>(lit + dark);
+    // Where each row crosses from lit to shadow, to a fraction of a pixel.
+    float lo = 1e9f, hi = -1e9f;
+    for (int y = height / 4; y < height * 3 / 4; ++y) {
+      int x = static_cast<int>(cam.WorldToScreenPoint({-3, 0, 0}).x);
+      while (x < width - 1 && green(x + 1, y) > mid) ++x;
+      float edge =
+          static_cast<float>(x) + (static_cast<float>(green(x, y)) - mid) /
+                                      std::max(1.0f, static_cast<float>(green(x, y) - green(x + 1, y)));
+      lo = std::min(lo, edge), hi = std::max(hi, edge);
+    }
+    EXPECT_LT(hi - lo, 1.0f) << "the edge wanders by " << hi - lo << " px along its length";
+  }
 }
 
 }  // namespace

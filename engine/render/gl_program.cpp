@@ -104,14 +104,10 @@ out vec4 oColor;
 void main() {
   vec4 c = vColor;
 #ifdef SHADOWED
-  // Four filtered compares half a texel about the point (each blends its 2 x 2 nearest texels):
-  // a tent over 3 x 3 texels, so that an edge fades over two texels instead of stepping at each.
-  vec2 d = 0.5 / vec2(textureSize(uShadowMap, 0));
-  float lit = texture(uShadowMap, vShadow + vec3(-d.x, -d.y, 0.0)) +
-              texture(uShadowMap, vShadow + vec3(d.x, -d.y, 0.0)) +
-              texture(uShadowMap, vShadow + vec3(-d.x, d.y, 0.0)) +
-              texture(uShadowMap, vShadow + vec3(d.x, d.y, 0.0));
-  c.rgb = mix(vShaded, c.rgb, 0.25 * lit);
+  // One filtered compare: it blends the 2 x 2 nearest texels, and the map, fitted to what the
+  // cameras see, is fine enough that this fades an edge over about a pixel. (Four compares
+  // would soften it further at half again the frame's cost in software GL.)
+  c.rgb = mix(vShaded, c.rgb, texture(uShadowMap, vShadow));
 #endif
 #ifdef TEXTURED
   c *= texture(uBase, vUv);

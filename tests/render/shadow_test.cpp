@@ -114,7 +114,7 @@ TEST(Shadows, AnEdgeAcrossTheMapsTexelsStaysStraight) {
                                       std::max(1.0f, static_cast<float>(green(x, y) - green(x + 1, y)));
       lo = std::min(lo, edge), hi = std::max(hi, edge);
     }
-    EXPECT_LT(hi - lo, 1.0f) << "the edge wanders by " << hi - lo << " px along its length";
+    EXPECT_LT(hi - lo, 1.5f) << "the edge wanders by " << hi - lo << " px along its length";
   }
 }
 

@@ -119,14 +119,18 @@ TEST(LevelLook, TheShopCardWithItsPriceAndCloseButtonIsWholeOnEveryScreenShape) 
 
     const std::string card = "Canvas/PhoneShop/Panel/Card";
     EXPECT_TRUE(Inside(w.Get<RectTransform>(card)->screenRect(), p)) << "the card is cut at an edge";
-    // The price: white digits on its button; the close button: a white cross on its own.
-    for (const char* part : {"/HotButtons/Price", "/Close"}) {
-      SCOPED_TRACE(part);
-      Rect r = w.Get<RectTransform>(card + part)->screenRect();
+    // The price: Ink digits on its Mint button; the close button: a white cross on its Ink disc.
+    struct Part {
+      const char* path;
+      bool (*glyph)(const uint8_t*);
+    };
+    for (Part part : {Part{"/HotButtons/Price", Dark}, Part{"/Close", White}}) {
+      SCOPED_TRACE(part.path);
+      Rect r = w.Get<RectTransform>(card + part.path)->screenRect();
       EXPECT_TRUE(Inside(r, p));
-      int white = p.Count(r, White);
-      EXPECT_GT(white, r.width * r.height * 0.03f) << "drawn";
-      EXPECT_LT(white, r.width * r.height * 0.6f) << "readable against its button";
+      int drawn = p.Count(r, part.glyph);
+      EXPECT_GT(drawn, r.width * r.height * 0.03f) << "drawn";
+      EXPECT_LT(drawn, r.width * r.height * 0.6f) << "readable against its button";
     }
     if (const char* out = std::getenv("AMPERE_LOOK_PNG"))
       WritePng(

@@ -1,0 +1,212 @@
+// Every text of the shipped screens is readable at arm's length on a 412 x 915 dp portrait phone:
+// its colour against the pixels really drawn behind its glyphs meets WCAG's ratio (4.5:1, 3:1 for
+// large text: 18.67 dp and up, as every text is Comfortaa Bold), and nothing is under 12 dp.
+// Each screen is drawn whole and again without one text at a time: the pixels that text changes
+// are its glyphs, and the second picture holds what really lies behind them (shadows included).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/render/gl_renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "tests/render/test_window.h"
+#include "tests/support/test_world.h"
+
+namespace ampere::testing {
+namespace {
+
+// Half the phone's pixels (pixel ratio 1.3125): the same layout in dp, a quarter of the work.
+constexpr int kWidth = 541, kHeight = 1201;
+constexpr float kPixelsPerDp = kWidth / 412.0f;
+constexpr float kLargeDp = 18.67f;  // 14 pt bold
+constexpr float kSmallestDp = 12;
+
+double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double Luminance(double r, double g, double b) {
+  return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b);
+}
+double Ratio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+std::string PathOf(const Object& o) {
+  std::string path;
+  for (const Transform* t = &o.transform(); t; t = t->parent()) path = "/" + t->object().name() + path;
+  return path.substr(1);
+}
+
+struct Screen {
+  const char* name;
+  const char* scene;
+  std::vector<const char*> open;   // switched on in this order; the last one's texts are measured
+  std::vector<const char*> close;  // switched off after (faces that take turns)
+};
+
+// The screens over a level, and the levels whose own labels differ (help chips, gate signs, the
+// timing bar's hint, the swing level's prompts). An empty `open` measures every text on screen.
+const Screen kScreens[] = {
+    {"level 1", "scenes/Level1.json", {}, {}},
+    {"zigzag", "scenes/Level10.json", {}, {}},
+    {"timing bar", "scenes/Level12.json", {}, {}},
+    {"timing bar, running", "scenes/Level12.json", {"BarCanvas/Timing/Meter"}, {}},
+    {"swing", "scenes/Level16.json", {}, {}},
+    {"swing, hold", "scenes/Level16.json", {"Hints/TapHold"}, {}},
+    {"swing, release", "scenes/Level16.json", {"Hints/Release"}, {}},
+    {"slide", "scenes/Level22.json", {}, {}},
+    {"basket", "scenes/BasketLevel1.json", {}, {}},
+    {"pins", "scenes/PinPull1.json", {}, {}},
+    {"turn maze", "scenes/TurnMaze1.json", {}, {}},
+    {"rope", "scenes/RopeCut1.json", {}, {}},
+    {"shield HUD",
+     "scenes/Level1.json",
+     {"Canvas/HUD", "Canvas/HUD/Shield", "Canvas/HUD/ShieldShopButtons/PhoneShopButton",
+      "Canvas/HUD/ShieldShopButtons/ChargerShopButton", "Canvas/HUD"},
+     {"Canvas/HUD/ShopButtons"}},
+    {"settings",
+     "scenes/Level1.json",
+     {"Canvas/SettingsPopup/Popup/GroupA", "Canvas/SettingsPopup/Popup"},
+     {"Canvas/SettingsPopup/Popup/GroupB"}},
+    {"settings with privacy",
+     "scenes/Level1.json",
+     {"Canvas/SettingsPopup/Popup/GroupB", "Canvas/SettingsPopup/Popup"},
+     {"Canvas/SettingsPopup/Popup/GroupA"}},
+    {"settings, switches off",
+     "scenes/Level1.json",
+     {"Canvas/SettingsPopup/Popup/GroupA", "Canvas/SettingsPopup/Popup/Switches/Sound/Off",
+      "Canvas/SettingsPopup/Popup/Switches/Music/Off", "Canvas/SettingsPopup/Popup/Switches/Vibration/Off",
+      "Canvas/SettingsPopup/Popup"},
+     {"Canvas/SettingsPopup/Popup/GroupB", "Canvas/SettingsPopup/Popup/Switches/Sound/On",
+      "Canvas/SettingsPopup/Popup/Switches/Music/On", "Canvas/SettingsPopup/Popup/Switches/Vibration/On"}},
+    {"fail panel", "scenes/Level1.json", {"Canvas/FailPanel"}, {}},
+    {"win panel", "scenes/Level1.json", {"Canvas/WinPanel"}, {}},
+    {"win panel, next",
+     "scenes/Level1.json",
+     {"Canvas/WinPanel/NextButton", "Canvas/WinPanel/Reward", "Canvas/WinPanel"},
+     {"Canvas/MultiplierBar", "Canvas/WinPanel/UnlockMeter"}},
+    {"unlock face",
+     "scenes/Level1.json",
+     {"Canvas/WinPanel", "Canvas/WinPanel/UnlockMeter/UnlockFace", "Canvas/WinPanel"},
+     {"Canvas/WinPanel/UnlockMeter/FillFace"}},
+    {"bonus panel", "scenes/Level1.json", {"Canvas/BonusPanel"}, {}},
+    {"chest", "scenes/Level1.json", {"Canvas/ChestPanel"}, {}},
+    {"chest, keys spent",
+     "scenes/Level1.json",
+     {"Canvas/ChestPanel/ExtraKeys", "Canvas/ChestPanel/NoThanks", "Canvas/ChestPanel"},
+     {"Canvas/ChestPanel/Cases"}},
+    {"leaderboard", "scenes/Level1.json", {"Canvas/LeaderBoard"}, {}},
+    {"multiplier bar", "scenes/Level1.json", {"Canvas/MultiplierBar"}, {}},
+    {"phone shop", "scenes/Level1.json", {"Canvas/PhoneShop/Panel"}, {}},
+    {"phone shop, videos earned",
+     "scenes/Level1.json",
+     {"Canvas/PhoneShop/Panel/Card/Star/PhoneStar0/Earned",
+      "Canvas/PhoneShop/Panel/Card/Star/PhoneStar3/Earned", "Canvas/PhoneShop/Panel"},
+     {}},
+    {"charger shop", "scenes/Level1.json", {"Canvas/ChargerShop/Panel"}, {}},
+    {"no video", "scenes/Level1.json", {"Canvas/NoVideoPopup"}, {}},
+};
+
+struct Measure {
+  std::string what;
+  double ratio;  // the glyphs' tenth-worst pixel
+  float dp;
+  int pixels;
+};
+
+std::vector<uint8_t> Draw(Window& window, World& world) {
+  window.Render(world);
+  return GlRenderer::ReadPixels(window.drawableWidth(), window.drawableHeight());
+}
+
+// The size the text is drawn at, in dp: its font size after best fit, times its scale on screen.
+float DrawnDp(Text& text) {
+  float used = text.fontSize;
+  text.LayoutQuads(&used);
+  RectTransform* rt = text.rectTransform();
+  float scale = rt && rt->rect().height > 0 ? rt->screenRect().height / rt->rect().height : 1;
+  return used * scale / kPixelsPerDp;
+}
+
+std::vector<Measure> MeasureTexts(Window& window, World& world, const std::vector<Text*>& texts,
+                                  const std::string& name) {
+  std::vector<uint8_t> whole = Draw(window, world);
+  if (const char* dir = std::getenv("AMPERE_CONTRAST_PNG"))
+    WritePng(std::string(dir) + "/" + name + ".png", window.drawableWidth(), window.drawableHeight(), whole);
+  std::vector<Measure> out;
+  for (Text* text : texts) {
+    const Color colour = text->color;
+    text->color.a = 0;
+    std::vector<uint8_t> behind = Draw(window, world);
+    text->color = colour;
+    // Its own alpha and the fades of the groups above it.
+    double a = std::clamp(colour.a * CanvasGroup::On(text->object()).alpha, 0.0f, 1.0f);
+    std::vector<double> ratios;
+    for (size_t i = 0; i + 3 < whole.size(); i += 4) {
+      int change = std::abs(whole[i] - behind[i]) + std::abs(whole[i + 1] - behind[i + 1]) +
+                   std::abs(whole[i + 2] - behind[i + 2]);
+      if (change < 24) continue;
+      double r = behind[i] / 255.0, g = behind[i + 1] / 255.0, b = behind[i + 2] / 255.0;
+      double glyph =
+          Luminance(colour.r * a + r * (1 - a), colour.g * a + g * (1 - a), colour.b * a + b * (1 - a));
+      ratios.push_back(Ratio(glyph, Luminance(r, g, b)));
+    }
+    if (ratios.size() < 8) continue;  // covered or off screen: nothing a player reads
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 10, ratios.end());
+    out.push_back({PathOf(text->object()) + " \"" + text->text + "\"", ratios[ratios.size() / 10],
+                   DrawnDp(*text), static_cast<int>(ratios.size())});
+  }
+  return out;
+}
+
+TEST(TextContrast, EveryTextOfEveryScreenMeetsItsContrastRatioAndSize) {
+  std::vector<std::string> faults;
+  std::string table;
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.name);
+    TestWorld w;
+    ASSERT_TRUE(w.OpenSceneFile(s.scene));
+    std::string error;
+    auto window = OpenTestWindow(w.world(), kWidth, kHeight, "contrast", &error);
+    ASSERT_NE(window, nullptr) << error;
+    w.StepSeconds(0.5);
+    for (const char* path : s.open) {
+      Object* o = w.Find(path);
+      ASSERT_NE(o, nullptr) << path;
+      o->SetActive(true);
+    }
+    for (const char* path : s.close) {
+      Object* o = w.Find(path);
+      ASSERT_NE(o, nullptr) << path;
+      o->SetActive(false);
+    }
+    w.StepSeconds(1.5);  // pops and slides have settled, numbers have ticked
+    std::vector<Text*> texts;
+    std::vector<Text*> all = w->FindObjectsOfType<Text>();
+    Object* root = s.open.empty() ? nullptr : w.Find(s.open.back());
+    for (Text* t : all) {
+      bool blank = t->text.find_first_not_of(" \n") == std::string::npos;
+      if (!t->isActiveAndEnabled() || blank || t->color.a <= 0.02f) continue;
+      bool inside = !root;
+      for (Transform* p = &t->object().transform(); p && !inside; p = p->parent())
+        inside = &p->object() == root;
+      if (inside) texts.push_back(t);
+    }
+    for (const Measure& m : MeasureTexts(*window, w.world(), texts, s.name)) {
+      bool large = m.dp >= kLargeDp;
+      double need = large ? 3.0 : 4.5;
+      char line[512];
+      std::snprintf(line, sizeof line, "%s: %s %.2f:1 at %.1f dp", s.name, m.what.c_str(), m.ratio, m.dp);
+      table += std::string(line) + "\n";
+      if (m.ratio < need) faults.push_back(std::string(line) + " (needs " + (large ? "3" : "4.5") + ":1)");
+      if (m.dp < kSmallestDp) faults.push_back(std::string(line) + " (under 12 dp)");
+    }
+  }
+  if (std::getenv("AMPERE_CONTRAST_TABLE")) std::fputs(table.c_str(), stdout);
+  EXPECT_EQ(faults, std::vector<std::string>{}) << "texts a player cannot read";
+}
+
+}  // namespace
+}  // namespace ampere::testing

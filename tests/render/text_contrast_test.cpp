@@ -49,7 +49,15 @@ struct Screen {
 // The screens over a level, and the levels whose own labels differ (help chips, gate signs, the
 // timing bar's hint, the swing level's prompts). An empty `open` measures every text on screen.
 const Screen kScreens[] = {
+    {"boot", "scenes/Boot.json", {}, {}},
+    {"loading", "scenes/MainMenu.json", {}, {}},
     {"level 1", "scenes/Level1.json", {}, {}},
+    {"near miss", "scenes/Level1.json", {"Canvas/NearMiss"}, {}},
+    {"throw", "scenes/Level18.json", {}, {}},
+    {"push, moves left", "scenes/Level24.json", {}, {}},
+    {"flip, jumps left", "scenes/Level27.json", {}, {}},
+    {"overloaded phone", "scenes/PinOverload1.json", {}, {}},
+    {"ball maze", "scenes/BallMaze1.json", {}, {}},
     {"zigzag", "scenes/Level10.json", {}, {}},
     {"timing bar", "scenes/Level12.json", {}, {}},
     {"timing bar, running", "scenes/Level12.json", {"BarCanvas/Timing/Meter"}, {}},
@@ -188,7 +196,9 @@ TEST(TextContrast, EveryTextOfEveryScreenMeetsItsContrastRatioAndSize) {
     Object* root = s.open.empty() ? nullptr : w.Find(s.open.back());
     for (Text* t : all) {
       bool blank = t->text.find_first_not_of(" \n") == std::string::npos;
-      if (!t->isActiveAndEnabled() || blank || t->color.a <= 0.02f) continue;
+      // A drop shadow ("...Shadow") is drawn to lift the words above it, not to be read itself.
+      bool shadow = t->object().name().ends_with("Shadow");
+      if (!t->isActiveAndEnabled() || blank || shadow || t->color.a <= 0.02f) continue;
       bool inside = !root;
       for (Transform* p = &t->object().transform(); p && !inside; p = p->parent())
         inside = &p->object() == root;

@@ -87,6 +87,19 @@ TEST(LevelLook, PhoneChargerBoardAndHudAreWhereAPlayerLooksOnEveryScreenShape) {
         EXPECT_LT(c.y, hudBottom) << "board corner " << x << "," << z << " under the HUD";
       }
 
+    // The help chip: whole on screen, on the board's floor above its bottom rail (a rail running
+    // through the chip cuts it) and clear of the phone it talks about.
+    Rect help = w.Get<RectTransform>("Canvas/Help")->screenRect();
+    EXPECT_TRUE(Inside(help, p)) << "the help chip is cut at an edge";
+    float rail = cam->WorldToScreenPoint({0, -4.4f, -5.9f}).y;
+    EXPECT_GT(help.y, rail) << "the help chip crosses the board's bottom rail";
+    float z = w.Find("Mover")->transform().position().z + 2.5f;  // where Level1 pins it
+    EXPECT_GT(help.x, cam->WorldToScreenPoint({-3.6f, -4.4f, z}).x)
+        << "the left rail runs through the help chip";
+    EXPECT_LT(help.max().x, cam->WorldToScreenPoint({3.6f, -4.4f, z}).x) << "the right rail runs through it";
+    Vec3 phoneTop = cam->WorldToScreenPoint(w.Find("Mover")->transform().position() + Vec3(0, 0, 1.2f));
+    EXPECT_GT(help.y, phoneTop.y) << "the help chip covers the phone";
+
     // The phone (dark body) and the charger (mint plug) where the camera puts them.
     float r = p.w / 30.0f;
     Object* phoneObject = w.Find("Mover/Phone");

@@ -12,7 +12,7 @@
 #include "game/phone_levels/racast_reflect.h"
 #include "tests/support/test_world.h"
 
-namespace ampere::game {
+namespace ampere::game::colour_cues {
 namespace {
 
 using Matrix = std::array<std::array<double, 3>, 3>;
@@ -123,4 +123,4 @@ TEST(ColourCues, TheTimingBarsHintsNameTheMarksNotAColour) {
 }
 
 }  // namespace
-}  // namespace ampere::game
+}  // namespace ampere::game::colour_cues

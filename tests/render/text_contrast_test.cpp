@@ -18,7 +18,7 @@
 #include "tests/render/test_window.h"
 #include "tests/support/test_world.h"
 
-namespace ampere::testing {
+namespace ampere::testing::contrast {
 namespace {
 
 // Half the phone's pixels (pixel ratio 1.3125): the same layout in dp, a quarter of the work.
@@ -138,33 +138,74 @@ float DrawnDp(Text& text) {
   return used * scale / kPixelsPerDp;
 }
 
+// Where a text may draw, in screen pixels (y up): its rectangle and half its height around it (a
+// glyph may stand out of its box), inside the picture.
+struct Region {
+  int x0, y0, x1, y1;
+  bool Meets(const Region& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Region RegionOf(Text& text, int width, int height) {
+  RectTransform* rt = text.rectTransform();
+  if (!rt) return {0, 0, width, height};
+  Rect r = rt->screenRect();
+  float m = r.height / 2;
+  return {std::clamp(static_cast<int>(r.x - m), 0, width), std::clamp(static_cast<int>(r.y - m), 0, height),
+          std::clamp(static_cast<int>(r.max().x + m), 0, width),
+          std::clamp(static_cast<int>(r.max().y + m), 0, height)};
+}
+
 std::vector<Measure> MeasureTexts(Window& window, World& world, const std::vector<Text*>& texts,
                                   const std::string& name) {
+  const int width = window.drawableWidth(), height = window.drawableHeight();
   std::vector<uint8_t> whole = Draw(window, world);
   if (const char* dir = std::getenv("AMPERE_CONTRAST_PNG"))
-    WritePng(std::string(dir) + "/" + name + ".png", window.drawableWidth(), window.drawableHeight(), whole);
+    WritePng(std::string(dir) + "/" + name + ".png", width, height, whole);
+  // Texts whose regions are apart are taken away together: one picture serves them all.
+  std::vector<Region> regions;
+  std::vector<std::vector<size_t>> groups;
+  for (size_t n = 0; n < texts.size(); ++n) {
+    regions.push_back(RegionOf(*texts[n], width, height));
+    auto apart = [&](const std::vector<size_t>& g) {
+      return std::none_of(g.begin(), g.end(), [&](size_t k) { return regions[k].Meets(regions[n]); });
+    };
+    auto g = std::find_if(groups.begin(), groups.end(), apart);
+    if (g != groups.end())
+      g->push_back(n);
+    else
+      groups.push_back({n});
+  }
   std::vector<Measure> out;
-  for (Text* text : texts) {
-    const Color colour = text->color;
-    text->color.a = 0;
-    std::vector<uint8_t> behind = Draw(window, world);
-    text->color = colour;
-    // Its own alpha and the fades of the groups above it.
-    double a = std::clamp(colour.a * CanvasGroup::On(text->object()).alpha, 0.0f, 1.0f);
-    std::vector<double> ratios;
-    for (size_t i = 0; i + 3 < whole.size(); i += 4) {
-      int change = std::abs(whole[i] - behind[i]) + std::abs(whole[i + 1] - behind[i + 1]) +
-                   std::abs(whole[i + 2] - behind[i + 2]);
-      if (change < 24) continue;
-      double r = behind[i] / 255.0, g = behind[i + 1] / 255.0, b = behind[i + 2] / 255.0;
-      double glyph =
-          Luminance(colour.r * a + r * (1 - a), colour.g * a + g * (1 - a), colour.b * a + b * (1 - a));
-      ratios.push_back(Ratio(glyph, Luminance(r, g, b)));
+  for (const std::vector<size_t>& group : groups) {
+    std::vector<Color> colours;
+    for (size_t n : group) {
+      colours.push_back(texts[n]->color);
+      texts[n]->color.a = 0;
     }
-    if (ratios.size() < 8) continue;  // covered or off screen: nothing a player reads
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 10, ratios.end());
-    out.push_back({PathOf(text->object()) + " \"" + text->text + "\"", ratios[ratios.size() / 10],
-                   DrawnDp(*text), static_cast<int>(ratios.size())});
+    std::vector<uint8_t> behind = Draw(window, world);
+    for (size_t i = 0; i < group.size(); ++i) texts[group[i]]->color = colours[i];
+    for (size_t i = 0; i < group.size(); ++i) {
+      Text* text = texts[group[i]];
+      const Color colour = colours[i];
+      const Region& at = regions[group[i]];
+      // Its own alpha and the fades of the groups above it.
+      double a = std::clamp(colour.a * CanvasGroup::On(text->object()).alpha, 0.0f, 1.0f);
+      std::vector<double> ratios;
+      for (int y = at.y0; y < at.y1; ++y)
+        for (int x = at.x0; x < at.x1; ++x) {
+          size_t p = (static_cast<size_t>(height - 1 - y) * width + x) * 4;  // rows run top down
+          int change = std::abs(whole[p] - behind[p]) + std::abs(whole[p + 1] - behind[p + 1]) +
+                       std::abs(whole[p + 2] - behind[p + 2]);
+          if (change < 24) continue;
+          double r = behind[p] / 255.0, g = behind[p + 1] / 255.0, b = behind[p + 2] / 255.0;
+          double glyph =
+              Luminance(colour.r * a + r * (1 - a), colour.g * a + g * (1 - a), colour.b * a + b * (1 - a));
+          ratios.push_back(Ratio(glyph, Luminance(r, g, b)));
+        }
+      if (ratios.size() < 8) continue;  // covered or off screen: nothing a player reads
+      std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 10, ratios.end());
+      out.push_back({PathOf(text->object()) + " \"" + text->text + "\"", ratios[ratios.size() / 10],
+                     DrawnDp(*text), static_cast<int>(ratios.size())});
+    }
   }
   return out;
 }
@@ -179,7 +220,7 @@ TEST(TextContrast, EveryTextOfEveryScreenMeetsItsContrastRatioAndSize) {
     std::string error;
     auto window = OpenTestWindow(w.world(), kWidth, kHeight, "contrast", &error);
     ASSERT_NE(window, nullptr) << error;
-    w.StepSeconds(0.5);
+    w.StepSeconds(0.25);
     for (const char* path : s.open) {
       Object* o = w.Find(path);
       ASSERT_NE(o, nullptr) << path;
@@ -190,7 +231,7 @@ TEST(TextContrast, EveryTextOfEveryScreenMeetsItsContrastRatioAndSize) {
       ASSERT_NE(o, nullptr) << path;
       o->SetActive(false);
     }
-    w.StepSeconds(1.5);  // pops and slides have settled, numbers have ticked
+    w.StepSeconds(1.0);  // pops and slides have settled, numbers have ticked
     std::vector<Text*> texts;
     std::vector<Text*> all = w->FindObjectsOfType<Text>();
     Object* root = s.open.empty() ? nullptr : w.Find(s.open.back());
@@ -219,4 +260,4 @@ TEST(TextContrast, EveryTextOfEveryScreenMeetsItsContrastRatioAndSize) {
 }
 
 }  // namespace
-}  // namespace ampere::testing
+}  // namespace ampere::testing::contrast

@@ -1,8 +1,9 @@
 // Every text of the shipped screens is readable at arm's length on a 412 x 915 dp portrait phone:
 // its colour against the pixels really drawn behind its glyphs meets WCAG's ratio (4.5:1, 3:1 for
 // large text: 18.67 dp and up, as every text is Comfortaa Bold), and nothing is under 12 dp.
-// Each screen is drawn whole and again without one text at a time: the pixels that text changes
-// are its glyphs, and the second picture holds what really lies behind them (shadows included).
+// Each screen is drawn whole and again without each text (texts far apart leave together): the
+// pixels a text changes are its glyphs, and the second picture holds what really lies behind them
+// (shadows included).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,7 +122,6 @@ struct Measure {
   std::string what;
   double ratio;  // the glyphs' tenth-worst pixel
   float dp;
-  int pixels;
 };
 
 std::vector<uint8_t> Draw(Window& window, World& world) {
@@ -203,8 +203,8 @@ std::vector<Measure> MeasureTexts(Window& window, World& world, const std::vecto
         }
       if (ratios.size() < 8) continue;  // covered or off screen: nothing a player reads
       std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 10, ratios.end());
-      out.push_back({PathOf(text->object()) + " \"" + text->text + "\"", ratios[ratios.size() / 10],
-                     DrawnDp(*text), static_cast<int>(ratios.size())});
+      out.push_back(
+          {PathOf(text->object()) + " \"" + text->text + "\"", ratios[ratios.size() / 10], DrawnDp(*text)});
     }
   }
   return out;

@@ -1,7 +1,8 @@
 #pragma once
 // The 3D part of a frame: meshes sorted by mesh and material and drawn instanced (one draw call
 // per run of the same mesh, textures and switches), nearest runs first; the sun's soft shadow
-// map fitted around what casts and receives, drawn again only when something in it moved;
+// map fitted around what casts where the cameras see it, drawn again only when something in it
+// moved or the fit changed;
 // lines and particles batched by texture, transparent meshes far to near. Reads the world's
 // render lists; changes nothing in the world.
 #include <GLES3/gl3.h>

@@ -61,11 +61,11 @@ TEST_F(SplineLevels, ZigzagCornerMarkersWaitForATapAndTheStopMarkerEndsSteering)
   Open("Level9");
   auto& plug = *W().Get<ZigZagPlayer>("Plug");
   Tap();
-  W().StepSeconds(1.6);  // 4 units at 3 a second: at the first corner
+  W().StepSeconds(1.2);  // 3 units at 3 a second: at the first corner
   EXPECT_FALSE(plug.startGame);
   EXPECT_TRUE(Active("Canvas/Help")) << "the tap hint";
   Vec3 at = plug.transform().position();
-  EXPECT_NEAR(at.z, 4, 0.1) << "stopped on the corner";
+  EXPECT_NEAR(at.z, 3, 0.1) << "stopped on the corner";
   W().StepSeconds(0.5);
   EXPECT_EQ(plug.transform().position(), at) << "waiting for the tap";
   Tap();
@@ -73,11 +73,16 @@ TEST_F(SplineLevels, ZigzagCornerMarkersWaitForATapAndTheStopMarkerEndsSteering)
   EXPECT_EQ(plug.direction, Vec3(-1, 0, 0));
   EXPECT_LT(plug.transform().position().x, at.x) << "turned and moving again";
   EXPECT_FALSE(Active("Canvas/Help"));
-  // The rest of the way to the stop marker: taps after it change nothing.
-  for (int corner = 0; corner < 3; ++corner) {
-    W().StepSeconds(1.2);
-    Tap();
-  }
+  // A tap early on the leg is kept for the next corner: the plug runs on, then turns there
+  // without waiting.
+  Tap();
+  W().StepSeconds(0.2);
+  EXPECT_EQ(plug.direction, Vec3(-1, 0, 0)) << "kept, not turned";
+  W().StepSeconds(0.8);
+  EXPECT_EQ(plug.direction, Vec3(0, 0, 1)) << "turned at the corner";
+  EXPECT_TRUE(plug.startGame) << "and did not wait there";
+  EXPECT_NEAR(plug.transform().position().x, -2.5, 0.1);
+  // The stop marker: taps after it change nothing.
   W().StepSeconds(1.5);
   ASSERT_TRUE(plug.stop);
   Vec3 dir = plug.direction;
@@ -87,6 +92,21 @@ TEST_F(SplineLevels, ZigzagCornerMarkersWaitForATapAndTheStopMarkerEndsSteering)
   EXPECT_TRUE(Active("Phone/Full")) << "the phone is caught and charging";
   W().StepSeconds(3);
   EXPECT_TRUE(Active("Canvas/WinPanel"));
+}
+
+TEST_F(SplineLevels, ZigzagSecondTapOnALegTurnsAtOnce) {
+  Open("Level9");
+  auto& plug = *W().Get<ZigZagPlayer>("Plug");
+  Tap();
+  W().StepSeconds(0.2);
+  Tap();  // kept for the corner
+  W().StepSeconds(0.2);
+  EXPECT_EQ(plug.direction, Vec3(0, 0, 1));
+  Tap();  // one kept already: this one turns now, far from the corner
+  W().StepSeconds(0.1);
+  EXPECT_EQ(plug.direction, Vec3(-1, 0, 0));
+  W().StepSeconds(2.5);
+  EXPECT_TRUE(Active("Canvas/FailPanel")) << "off the track";
 }
 
 TEST_F(SplineLevels, TimingBarPassBandIsInclusive) {

@@ -140,7 +140,7 @@ TEST_F(SplineLevels, TimingBarPassBandIsInclusive) {
 }
 
 TEST_F(SplineLevels, TimingBarStoppedBeforeItShowsNeverStarts) {
-  Open("Level12");
+  Open("Level13");
   Tap();
   W().StepSeconds(0.7);
   Tap();  // before the meter: decided on the needle's resting place
@@ -150,6 +150,26 @@ TEST_F(SplineLevels, TimingBarStoppedBeforeItShowsNeverStarts) {
   EXPECT_EQ(W().Find("BarCanvas/Timing"), nullptr) << "the meter is gone";
   W().StepSeconds(4);
   EXPECT_TRUE(Active("Canvas/FailPanel"));
+}
+
+TEST_F(SplineLevels, TimingBarThatWaitsForTheMeterLetsATapTooSoonPass) {
+  Open("Level12");
+  auto& bar = *W().Get<barmeter>("BarCanvas/Timing");
+  Tap();
+  W().StepSeconds(0.7);
+  Tap();  // before the meter: nothing decided
+  W().StepSeconds(0.5);
+  ASSERT_TRUE(Active("BarCanvas/Timing/Meter")) << "the meter still shows";
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+  W().StepSeconds(3);
+  EXPECT_FALSE(Active("GoodThrow") || Active("BadThrow")) << "the throw waits for the tap";
+  bar.barAnim->SetEnabled(false);
+  bar.anchorPos->SetLocalPosition({0, (bar.minPassVal + bar.maxPassVal) / 2, 0});
+  Tap();
+  W().StepFrames(2);
+  EXPECT_TRUE(UIManager::instance->isPass);
+  W().StepSeconds(6);
+  EXPECT_TRUE(Active("Canvas/WinPanel"));
 }
 
 TEST_F(SplineLevels, MovingChargerHoldSpeedsNeverGoBackwards) {

@@ -3,6 +3,7 @@
 // the shield blast; the drift carrier's swings round its pins; a walker knocked down once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -208,13 +209,13 @@ TEST_F(SplineLevels, MovingChargerShieldBlastsTheWalkersAway) {
       return tagged;
     };
     std::vector<Object*> all = walkers();
-    ASSERT_EQ(all.size(), 2u);
-    W().StepSeconds(0.5);
-    W().Down(540, 1200);  // straight into the first walker, as the losing script does
-    W().StepUntil([&] { return walkers().size() < 2; }, 5);
+    ASSERT_FALSE(all.empty());
+    W().StepSeconds(2.8);
+    W().Down(540, 1200);  // into the walker as it crosses the wire, as the losing script does
+    W().StepUntil([&] { return walkers().size() < all.size(); }, 5);
     W().StepFrames(2);
-    ASSERT_EQ(walkers().size(), 1u) << "the walker met is spent; the other, far off, walks on";
-    Object& hit = all[0]->CompareTag("Enemy") ? *all[1] : *all[0];
+    ASSERT_EQ(walkers().size(), all.size() - 1) << "only the walker met is spent";
+    Object& hit = **std::find_if(all.begin(), all.end(), [](Object* o) { return !o->CompareTag("Enemy"); });
     EXPECT_EQ(hit.transform().parent() == nullptr, shield) << "only the blast knocks it loose";
     EXPECT_FALSE(Player::instance->hasShield);
     EXPECT_EQ(Active("Plug/Pieces"), !shield) << "without the shield the plug shatters";

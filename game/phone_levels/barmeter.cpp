@@ -49,7 +49,7 @@ void barmeter::Update() {
 
 bool barmeter::MeterShown() const { return barMeter && barMeter->activeSelf(); }
 
-bool barmeter::AcceptsInput() const { return !levelstarted || (waitsForTheMeter && MeterShown()); }
+bool barmeter::AcceptsInput() const { return !stopped; }
 
 void barmeter::HoldTheThrow(bool hold) {
   if (!waitsForTheMeter) return;
@@ -72,6 +72,7 @@ void barmeter::StopBar() {
   // A stop before the meter has shown also calls off its pending start, which would otherwise
   // leave the game in slow motion with no meter to stop.
   CancelInvoke("StartBar");
+  stopped = true;
   if (timeraudio) timeraudio->SetEnabled(false);
   Time::SetTimeScale(1);
   if (barAnim) barAnim->SetEnabled(false);

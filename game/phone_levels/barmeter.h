@@ -25,7 +25,7 @@ class barmeter : public Behaviour, public LevelMechanic {
   bool waitsForTheMeter = false;
 
   void Update() override;
-  // Before the first tap, and while a waiting bar's needle sweeps.
+  // Until the tap that stops the needle: the meter always comes, and a waiting one is still.
   bool AcceptsInput() const override;
   void Visit(Fields& f) override;
   static void Describe(TypeBuilder<barmeter>& t);
@@ -37,6 +37,7 @@ class barmeter : public Behaviour, public LevelMechanic {
   bool MeterShown() const;
   void HoldTheThrow(bool hold);
   bool levelstarted = false;
+  bool stopped = false;
 };
 
 }  // namespace ampere::game

@@ -237,19 +237,20 @@ TEST_F(SplineLevels, DriftSwingsRoundItsPinsOnlyWhileHeldThere) {
   W().StepSeconds(1.575 - 0.5 - 0.5 - 0.05);  // abreast of the first pin, as the winning script does
   EXPECT_TRUE(drift.isPin);
   EXPECT_EQ(drift.turnValue, 90);
+  const double quarter = 90.0 / drift.rotateSpeed;  // a held quarter turn
   W().Down(540, 1200);
-  W().StepSeconds(0.25);
+  W().StepSeconds(quarter / 2);
   EXPECT_EQ(drift.direction, 1) << "an exit heading of 90 swings one way";
   EXPECT_TRUE(W().Get<LineRenderer>("Carrier/Tether")->enabled()) << "the tether shows";
-  W().StepSeconds(0.25);
+  W().StepSeconds(quarter / 2);
   W().Up();
   W().StepSeconds(0.5);
   EXPECT_NEAR(Yaw("Carrier"), 90, 0.01) << "released in the auto-turn zone: snapped to the pin's heading";
   EXPECT_FALSE(W().Get<LineRenderer>("Carrier/Tether")->enabled());
-  W().StepSeconds(2.85 - 1.575 - 1.0);
+  W().StepSeconds(3.1 - 1.575 - quarter - 0.5);  // abreast of the second pin, as the winning script
   EXPECT_EQ(drift.turnValue, 0);
   W().Down(540, 1200);
-  W().StepSeconds(0.2);
+  W().StepSeconds(quarter * 0.4);
   W().Up();  // let go early, before the auto-turn zone
   EXPECT_EQ(drift.direction, -1) << "an exit heading of 0 swings the other way";
   W().StepSeconds(0.05);

@@ -33,7 +33,7 @@ const Case kCases[] = {
      "missionCompleted"},
     // The hop tutorial took only 90 +- 0.6 degrees (4 px of drag); this turn is 10 degrees short.
     {"hop tutorial, a turn nearly right", "Level21", 11,
-     "tap 540 1500\nwait 1.5\ndrag 540 1500 800 1500 3\nwait 1.6\ntap 540 1500\nwait 5\n",
+     "tap 540 1500\nwait 1.5\ndrag 540 1500 723 1500 3\nwait 1.6\ntap 540 1500\nwait 5\n",
      "missionCompleted"},
     {"hop tutorial, its hint stays while the phone waits", "Level21", 11,
      "tap 540 1500\nwait 1.5\ndrag 540 1500 600 1500 1\nwait 3\n", "", nullptr, 0, 0,

@@ -43,6 +43,9 @@ const Case kCases[] = {
      "tap 540 300\nwait 0.3\ndrag 595 1441 760 1441 0.3\nwait 1.2\ndrag 540 1551 704 1551 0.3\nwait 1\n"
      "drag 540 1800 540 1650 0.3\nwait 3\n",
      "", "Phone", -4.01f, -3.99f, "5 MOVES LEFT"},
+    // The press that started the level was lost to its piece: the first swipe did nothing.
+    {"push: the first swipe already pushes", "Level24", 11,
+     "drag 595 1441 760 1441 0.3\nwait 1.2\ndrag 540 1551 540 1387 0.3\nwait 4\n", "missionCompleted"},
     // The caught phone slid out of its nook after the win (z -1.82 at 20 s).
     {"push: the caught phone stays", "Level24", 11,
      "tap 540 300\nwait 0.3\ndrag 595 1441 760 1441 0.3\nwait 1.2\ndrag 540 1551 540 1387 0.3\nwait 20\n",

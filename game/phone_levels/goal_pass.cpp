@@ -53,10 +53,10 @@ void GoalPass::LateUpdate() {
   if (!placed_ || cam.position() != written_) home_ = cam.position();
   time_ += Time::deltaTime();
   if (time_ >= hold + glide) return Finish();
-  // Framed as the phone will be, then sideways to the middle of the screen.
+  // As far from the goal as play stands from the player, with the goal in the middle of the screen.
   Vec3 atGoal = home_ + (goal->position() - player->position());
-  Vec3 right = cam.right();
-  atGoal += right * glm::dot(goal->position() - atGoal, right) + offset;
+  Vec3 rel = goal->position() - atGoal, right = cam.right(), up = cam.up();
+  atGoal += right * glm::dot(rel, right) + up * glm::dot(rel, up) + offset;
   float t = std::clamp((time_ - hold) / std::max(glide, 1e-3f), 0.0f, 1.0f);
   t = t * t * (3 - 2 * t);
   written_ = atGoal + (home_ - atGoal) * t;

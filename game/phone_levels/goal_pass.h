@@ -13,7 +13,7 @@ class GoalPass : public Behaviour {
   static Ref<GoalPass> instance;
 
   Ref<Transform> goal;    // what the pass shows first (the charger, or the phone the plug goes to)
-  Ref<Transform> player;  // what the camera frames for play: the goal takes its place, centred across
+  Ref<Transform> player;  // what the camera frames for play: the goal is seen from as far, mid-screen
   Ref<Transform> camera;  // empty: the main camera
   Vec3 offset{0, 0, 0};   // added to the camera's place at the goal
   float hold = 1.2f;      // seconds on the goal

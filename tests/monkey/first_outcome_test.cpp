@@ -10,11 +10,9 @@ namespace {
 
 TEST(RandomPlayer, ALossSkippedWithTheVideoCountsAsALoss) {
   testing::TempDir dir;
-  // The first tap skips the camera's pass; the next sets the plug going and none turns it: it runs
-  // off its first leg.
-  RunResult run =
-      PlayOnce(dir.path(), "Level10", 1, 60,
-               "tap 540 1200\n@0.5 tap 540 1200\nwait 5\nclick Canvas/FailPanel/SkipButton\nwait 3\n");
+  // One tap sets the plug going and none turns it: it runs off its first leg.
+  RunResult run = PlayOnce(dir.path(), "Level10", 1, 60,
+                           "@0.5 tap 540 1200\nwait 5\nclick Canvas/FailPanel/SkipButton\nwait 3\n");
   EXPECT_EQ(run.outcome, Outcome::Fail) << run.violation;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/flow/ui_manager.h"
-#include "game/phone_levels/flip_controlls.h"
+#include "game/phone_levels/drift.h"
 #include "tests/support/test_world.h"
 
 namespace ampere::game {
@@ -20,8 +20,8 @@ void ExpectAt(Vec3 p, Vec3 expected, const char* when) {
 }
 
 // With a follow that puts the camera back each frame and without one, the pass opens on the goal
-// (framed as the phone will be but centred across, plus the offset), glides back, and leaves the
-// camera where play has it.
+// (seen from as far as play sees the phone, mid-screen, plus the offset), glides back, and leaves
+// the camera where play has it.
 TEST(GoalPass, OpensOnTheGoalAndEndsWherePlayHasTheCamera) {
   struct Case {
     const char* name;
@@ -40,9 +40,9 @@ TEST(GoalPass, OpensOnTheGoalAndEndsWherePlayHasTheCamera) {
                                          "offset": [0, 1, 0], "hold": 1, "glide": 1 }] } ] })"));
     Transform& cam = w.Find("Cam")->transform();
     w.StepFrames(1);
-    ExpectAt(cam.position(), home + Vec3(6, 1, 10), "first frame");
+    ExpectAt(cam.position(), home + Vec3(6, -8, 10), "first frame");
     w.StepSeconds(0.9);
-    ExpectAt(cam.position(), home + Vec3(6, 1, 10), "still holding");
+    ExpectAt(cam.position(), home + Vec3(6, -8, 10), "still holding");
     w.StepSeconds(0.6);
     Vec3 mid = cam.position();
     EXPECT_GT(mid.z, home.z + 0.5f);
@@ -55,8 +55,9 @@ TEST(GoalPass, OpensOnTheGoalAndEndsWherePlayHasTheCamera) {
   }
 }
 
-// Level27 opens with its pass. Whether the skipping press is a tap or held, it neither starts
-// the level nor flips the phone; the next tap does both. A retry after a fail has no pass.
+// Level17 opens with its pass (its charger sits under the HUD's buttons). Whether the skipping
+// press is a tap or held, it neither starts the level nor sets the carrier driving; the next tap
+// does both. A retry after a fail has no pass.
 TEST(GoalPass, TheSkippingPressDoesNothingElseAndARetryHasNoPass) {
   struct Case {
     const char* name;
@@ -68,28 +69,28 @@ TEST(GoalPass, TheSkippingPressDoesNothingElseAndARetryHasNoPass) {
     TestWorld w;
     ASSERT_TRUE(w.UseSceneList());
     if (c.retry) Prefs::SetInt("missiontype", 1);
-    ASSERT_TRUE(w.OpenSceneFile("scenes/Level27.json"));
+    ASSERT_TRUE(w.OpenSceneFile("scenes/Level17.json"));
     w.StepFrames(2);
     GoalPass& pass = *w.Get<GoalPass>("GoalPass");
-    FlipControlls& flip = *w.Get<FlipControlls>("Flipper");
-    Transform& cam = w.Find("Room/Main Camera")->transform();
-    Vec3 goal = w.Find("Goal")->transform().position();
+    Drift& carrier = *w.Get<Drift>("Carrier");
+    Transform& cam = w.Find("Main Camera")->transform();
+    Vec3 goal = w.Find("Charger")->transform().position();
     EXPECT_EQ(pass.running(), !c.retry);
     EXPECT_EQ(cam.position().x > goal.x - 1, !c.retry)
-        << "the first frames show the goal, play the phone at x 0";
+        << "the first frames show the goal, play the carrier at x 0";
 
-    w.Down(540, 1500);
+    w.Down(540, 1200);
     w.StepFrames(c.heldFrames);
     w.Up();
     w.StepFrames(2);
     EXPECT_FALSE(pass.running());
     EXPECT_EQ(UIManager::instance->startgame, c.retry);
-    EXPECT_EQ(flip.tapCount, c.retry ? 1 : 0);
+    EXPECT_EQ(carrier.start, c.retry);
     if (c.retry) continue;
 
-    w.Tap(540, 1500);
+    w.Tap(540, 1200);
     EXPECT_TRUE(UIManager::instance->startgame);
-    EXPECT_EQ(flip.tapCount, 1) << "the next tap plays";
+    EXPECT_TRUE(carrier.start) << "the next tap plays";
   }
 }
 

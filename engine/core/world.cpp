@@ -174,7 +174,7 @@ bool World::ReplaceActiveScene(BuiltTree tree, std::string name, std::string pat
   }
   for (size_t i = 0; i < tree.roots.size(); ++i) {
     Object* r = tree.roots[i];
-    if (tree.persistentRoots[i]) {
+    if (tree.persistentRoot(i)) {
       persistent_->roots_.push_back(r);
       MoveToScene(*r, *persistent_);
     } else {

@@ -37,27 +37,28 @@ struct ObjectMembers {
   const Json *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr, *position = nullptr,
              *rotation = nullptr, *scale = nullptr, *persistent = nullptr, *components = nullptr,
              *children = nullptr, *templ = nullptr, *overrides = nullptr;
-  // Files a member under its key; false for a key no object node has.
-  bool Take(std::string_view key, const Json* value) {
-    using M = const Json* ObjectMembers::*;
-    static constexpr std::pair<std::string_view, M> kKeys[] = {{"name", &ObjectMembers::name},
-                                                               {"tag", &ObjectMembers::tag},
-                                                               {"layer", &ObjectMembers::layer},
-                                                               {"active", &ObjectMembers::active},
-                                                               {"position", &ObjectMembers::position},
-                                                               {"rotation", &ObjectMembers::rotation},
-                                                               {"scale", &ObjectMembers::scale},
-                                                               {"persistent", &ObjectMembers::persistent},
-                                                               {"components", &ObjectMembers::components},
-                                                               {"children", &ObjectMembers::children},
-                                                               {"template", &ObjectMembers::templ},
-                                                               {"overrides", &ObjectMembers::overrides}};
+  // Files a member under its key; null for a key no object node has, else the member.
+  using Member = const Json* ObjectMembers::*;
+  Member Take(std::string_view key, const Json* value) {
+    static constexpr std::pair<std::string_view, Member> kKeys[] = {
+        {"name", &ObjectMembers::name},
+        {"tag", &ObjectMembers::tag},
+        {"layer", &ObjectMembers::layer},
+        {"active", &ObjectMembers::active},
+        {"position", &ObjectMembers::position},
+        {"rotation", &ObjectMembers::rotation},
+        {"scale", &ObjectMembers::scale},
+        {"persistent", &ObjectMembers::persistent},
+        {"components", &ObjectMembers::components},
+        {"children", &ObjectMembers::children},
+        {"template", &ObjectMembers::templ},
+        {"overrides", &ObjectMembers::overrides}};
     for (auto& [k, member] : kKeys)
       if (k == key) {
         this->*member = value;
-        return true;
+        return member;
       }
-    return false;
+    return nullptr;
   }
 };
 
@@ -78,9 +79,11 @@ class Builder {
     const std::string* misplaced[2] = {nullptr, nullptr};  // for a plain object, for an instance
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
-      bool known = m.Take(key, &*it);
-      if (!misplaced[0] && (!known || key == "overrides" || key == "template")) misplaced[0] = &key;
-      if (!misplaced[1] && (!known || key == "components")) misplaced[1] = &key;
+      auto member = m.Take(key, &*it);
+      if (!misplaced[0] &&
+          (!member || member == &ObjectMembers::overrides || member == &ObjectMembers::templ))
+        misplaced[0] = &key;
+      if (!misplaced[1] && (!member || member == &ObjectMembers::components)) misplaced[1] = &key;
     }
     if (m.templ) {
       if (misplaced[1]) Fail(where, "field \"" + *misplaced[1] + "\": unknown field of a template instance");
@@ -88,11 +91,10 @@ class Builder {
     }
     if (misplaced[0]) Fail(where, "field \"" + *misplaced[0] + "\": unknown field");
 
-    std::string name = "Object";
-    if (m.name)
-      name = m.name->is_string() ? m.name->get_ref<const std::string&>()
-                                 : Read<std::string>(*m.name, "name", "Object", where);
-    auto owned = std::make_unique<Object>(std::move(name));
+    auto owned =
+        std::make_unique<Object>(!m.name               ? std::string("Object")
+                                 : m.name->is_string() ? m.name->get_ref<const std::string&>()
+                                                       : Read<std::string>(*m.name, "name", "", where));
     Object* o = owned.get();
     out_.objects.push_back(std::move(owned));
     if (parent)
@@ -322,6 +324,7 @@ class Builder {
 
 // The builder filed the roots (objects built without a parent) in order as it went.
 bool Finish(Builder& b, BuiltTree& out) {
+  if (b.persistent_.empty()) return true;  // none persistent: the list stays empty
   out.persistentRoots.reserve(out.roots.size());
   for (Object* r : out.roots) {
     auto it = b.persistent_.find(r);

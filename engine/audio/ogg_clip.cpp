@@ -11,7 +11,7 @@ namespace ampere {
 namespace {
 // Ogg's page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, over the page with its
 // checksum field read as zero. Eight bytes a step through eight tables: every page of the music
-// is checked at load, and a byte at a time was a tenth of a start to level 1.
+// is checked at load (a byte at a time took about 4% of a start to level 1).
 using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
 const CrcTables& PageCrcTables() {
   static const CrcTables tables = [] {

@@ -156,6 +156,28 @@ TEST(Pins, ASecondTouchOnAPulledPinDoesNothing) {
   EXPECT_FALSE(w.Get<AudioSource>("Pin")->isPlaying());
 }
 
+// The pin's touch area on the shipped level: a finger a fingertip's half-height (24 dp on a
+// 412-dp-wide phone, 63 canvas px) above or below the thin pin still pulls it; one well clear
+// of it does not. PinPull1's left pin lies across x 360, y 905 in canvas pixels.
+TEST(Pins, AFingertipBesideThePinPullsIt) {
+  struct Case {
+    float dx, dy;  // canvas pixels from the pin's middle
+    bool pulls;
+  };
+  const Case cases[] = {{0, 0, true},    {0, -63, true},   {0, 63, true},  {-150, -63, true},
+                        {150, 63, true}, {0, -110, false}, {0, 110, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
+    TestWorld w;
+    ASSERT_TRUE(w.OpenSceneFile("scenes/PinPull1.json"));
+    w.StepFrames(2);
+    w.Tap(360 + c.dx, 905 + c.dy);
+    w.StepFrames(2);
+    EXPECT_EQ(w.Get<PullThePin>("PinA/Pin")->isDone, c.pulls);
+    EXPECT_FALSE(w.Get<PullThePin>("PinB/Pin")->isDone);
+  }
+}
+
 std::string PhoneScene() {
   auto phone = [](const char* name, float x) {
     return std::string(R"({ "name": ")") + name + R"(", "tag": "Full", "position": [)" + std::to_string(x) +
@@ -187,6 +209,7 @@ TEST(OverloadedPhone, OneExplosionCracksEveryOverloadedScreenAndThrowsWhatIsNear
   for (const char* p : {"PhoneA/Logic", "PhoneB/Logic"})
     EXPECT_TRUE(w.Get<MeshRenderer>(p)->material().HasTexture("_BaseMap")) << p;
   EXPECT_TRUE(w.Get<MeshRenderer>("PhoneB/Logic")->material().IsKeywordEnabled("_EMISSION"));
+  EXPECT_FALSE(w.Find("PhoneA/Logic/Over")->activeSelf()) << "the cracks show, not the overload face";
   EXPECT_TRUE(w.Get<Collider>("Shelf")->isTrigger()) << "within 5 units, no body: a trigger, no force";
   EXPECT_FALSE(w.Get<Collider>("FarShelf")->isTrigger());
   auto* crate = w.Get<Rigidbody>("Crate");

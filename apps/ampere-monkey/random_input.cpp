@@ -278,7 +278,9 @@ std::string RandomScript(const std::string& scene, const LevelInputs& level, uns
   Writer w(Hash(scene) ^ (seed * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(fps) << 56), level,
            fps);
   w.Pause(0.1, 2.0);
-  int gestures = w.I(1, 8);
+  // A maze takes a swipe for every corridor, and a newcomer keeps swiping until the ball gets
+  // somewhere; a few gestures would leave most runs waiting half way.
+  int gestures = level.mechanic == Mechanic::BallMaze ? w.I(3, 14) : w.I(1, 8);
   for (int i = 0; i < gestures; ++i) {
     Gesture(w, level.mechanic);
     // Quick bursts and long thinks alike.

@@ -201,9 +201,14 @@ void Gesture(Writer& w, Mechanic m) {
         tapOrHold(w.Anywhere());
       break;
     case Mechanic::Ropes:
-      if (pick < 0.7) {  // a cut: quick, across
+      if (pick < 0.7) {  // a cut: quick, across, from either side
         Point from{static_cast<float>(w.U(20, 700)), static_cast<float>(w.U(250, 1300))};
-        w.DragBy(from, w.U(100, 1000), w.U(-150, 150), w.U(0.05, 0.25));
+        double dx = w.U(100, 1000);
+        if (w.Chance(0.5)) {
+          from.x = 1080 - from.x;
+          dx = -dx;
+        }
+        w.DragBy(from, dx, w.U(-150, 150), w.U(0.05, 0.25));
       } else if (pick < 0.85)
         w.DragBy(w.Anywhere(), w.U(-600, 600), w.U(-600, 600), w.U(0.3, 1.5));
       else

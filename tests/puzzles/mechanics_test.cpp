@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/charger_pin.h"
@@ -176,6 +180,46 @@ TEST(Pins, AFingertipBesideThePinPullsIt) {
     EXPECT_EQ(w.Get<PullThePin>("PinA/Pin")->isDone, c.pulls);
     EXPECT_FALSE(w.Get<PullThePin>("PinB/Pin")->isDone);
   }
+}
+
+// Every shipped pin level: each pin's touch area is a fingertip (48 dp: 0.91 units at the ball
+// stage's camera) tall and wide, and no two areas overlap, so a press always pulls one known pin.
+TEST(Pins, EveryLevelsTouchAreasAreFingertipsApart) {
+  const std::filesystem::path scenes = std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR) / "scenes";
+  int levels = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(scenes)) {
+    std::ifstream in(entry.path());
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (text.find("prefabs/Pin.json") == std::string::npos) continue;
+    ++levels;
+    std::string scene = entry.path().stem().string();
+    SCOPED_TRACE(scene);
+    TestWorld w;
+    ASSERT_TRUE(w.OpenSceneFile("scenes/" + scene + ".json"));
+    w.StepFrames(1);
+    struct Area {
+      std::string path;
+      Vec3 lo, hi;
+    };
+    std::vector<Area> areas;
+    for (PinTouchArea* t : w->FindObjectsOfType<PinTouchArea>()) {
+      auto* box = t->object().GetComponent<BoxCollider>();
+      ASSERT_TRUE(box && box->isTrigger()) << t->object().Path();
+      Vec3 a = t->transform().TransformPoint(box->center() - box->size() * 0.5f);
+      Vec3 b = t->transform().TransformPoint(box->center() + box->size() * 0.5f);
+      areas.push_back({t->object().Path(), glm::min(a, b), glm::max(a, b)});
+      EXPECT_GE(areas.back().hi.y - areas.back().lo.y, 0.9f) << t->object().Path();
+      EXPECT_GE(areas.back().hi.x - areas.back().lo.x, 0.9f) << t->object().Path();
+    }
+    EXPECT_FALSE(areas.empty());
+    for (size_t i = 0; i < areas.size(); ++i)
+      for (size_t j = i + 1; j < areas.size(); ++j) {
+        bool apart = areas[i].hi.x <= areas[j].lo.x || areas[j].hi.x <= areas[i].lo.x ||
+                     areas[i].hi.y <= areas[j].lo.y || areas[j].hi.y <= areas[i].lo.y;
+        EXPECT_TRUE(apart) << areas[i].path << " and " << areas[j].path;
+      }
+  }
+  EXPECT_GT(levels, 0);
 }
 
 std::string PhoneScene() {

@@ -5,7 +5,7 @@ badge that floats over it."""
 import struct, sys, zlib
 from pathlib import Path
 
-INK, WHITE, CORAL, SUN = (38, 48, 92), (255, 255, 255), (255, 93, 115), (255, 197, 49)
+WHITE, CORAL = (255, 255, 255), (255, 93, 115)
 SCREEN = (27, 38, 59)
 
 
@@ -110,9 +110,9 @@ def full_screen():
 
 
 def overload_screen():
-    layers = warning(64, 14, 92, SUN, INK)
+    layers = warning(64, 14, 92, WHITE, CORAL)
     layers += battery(34, 114, 94, 238, CORAL, 126)
-    layers += bolt(64, 182, 34, SUN)
+    layers += bolt(64, 182, 34, WHITE)
     return draw(128, 256, (120, 24, 44), layers)
 
 

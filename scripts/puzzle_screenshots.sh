@@ -10,6 +10,7 @@ shot BallMaze1 assets/levels/BallMaze1.win.txt 1.9 ball-maze-stack.png
 shot TurnMaze2 assets/levels/TurnMaze2.win.txt 1.9 rotating-maze-gates.png
 shot TurnMaze1 assets/levels/TurnMaze1.win.txt 2.1 basket-filling.png
 shot PinPull2 assets/levels/PinPull2.win.txt 3.9 pull-the-pin-colours.png
+shot PinOverload1 assets/levels/PinOverload1.win.txt 1.0 overloaded-phone.png
 shot PinOverload1 assets/levels/PinOverload1.lose.txt 3.4 overloaded-phone-blast.png
 shot BasketLevel2 assets/levels/BasketLevel2.win.txt 2.0 basket-many-balls.png
 shot BasketLevel2 assets/levels/BasketLevel2.win.txt 1.0 gate-labels.png

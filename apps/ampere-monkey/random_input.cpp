@@ -208,9 +208,14 @@ void Gesture(Writer& w, Mechanic m) {
         tapOrHold(w.Anywhere());
       break;
     case Mechanic::Ropes:
-      if (pick < 0.7) {  // a cut: quick, across
+      if (pick < 0.7) {  // a cut: quick, across, from either side
         Point from{static_cast<float>(w.U(20, 700)), static_cast<float>(w.U(250, 1300))};
-        w.DragBy(from, w.U(100, 1000), w.U(-150, 150), w.U(0.05, 0.25));
+        double dx = w.U(100, 1000);
+        if (w.Chance(0.5)) {
+          from.x = 1080 - from.x;
+          dx = -dx;
+        }
+        w.DragBy(from, dx, w.U(-150, 150), w.U(0.05, 0.25));
       } else if (pick < 0.85)
         w.DragBy(w.Anywhere(), w.U(-600, 600), w.U(-600, 600), w.U(0.3, 1.5));
       else
@@ -312,7 +317,11 @@ std::string RandomScript(const std::string& scene, const LevelInputs& level, uns
     w.Pause(0.1, 1.0);
   }
   // A push board counts its moves down on the screen: a player goes on swiping till they are spent.
-  int gestures = level.mechanic == Mechanic::Push ? w.I(4, 16) : w.I(1, 8);
+  // A maze takes a swipe for every corridor, and a newcomer keeps swiping until the ball gets
+  // somewhere; a few gestures would leave most runs waiting half way.
+  int gestures = level.mechanic == Mechanic::Push       ? w.I(4, 16)
+                 : level.mechanic == Mechanic::BallMaze ? w.I(3, 14)
+                                                        : w.I(1, 8);
   for (int i = 0; i < gestures; ++i) {
     Gesture(w, level.mechanic);
     // Quick bursts and long thinks alike.

@@ -49,6 +49,9 @@ Routine fullphone::Explode() {
 }
 
 void fullphone::BrokenScreen() {
+  // A cracked phone holds no charge: its warning face and fizz give way to the cracks.
+  if (overLoadedCanvas) overLoadedCanvas->SetActive(false);
+  if (batteryCanvas) batteryCanvas->SetActive(false);
   if (body) body->material().SetTexture("_BaseMap", brokenTexture.asset);
   if (Backbody) {
     Backbody->material().SetTexture("_EmissionMap", brokenTexture.asset);

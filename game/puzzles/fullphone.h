@@ -1,7 +1,8 @@
 #pragma once
 // The overloaded phone: at the charger it shows its overload display and, 1.3 s later,
 // explodes: everything within 5 units stops colliding and is thrown, every overloaded phone's
-// screen and the player phone's screen crack, and the game slows for a moment.
+// screen and the player phone's screen crack, and the game slows for a moment. A cracked screen
+// hides the overload display and the battery's fizz.
 #include "platform/engine.h"
 
 namespace ampere::game {

@@ -36,6 +36,17 @@ void PullThePin::Pull() {
   if (helpCanvas) helpCanvas->SetActive(false);
 }
 
+void PinTouchArea::Visit(Fields& f) { f("pin", pin); }
+void PinTouchArea::OnMouseDown() {
+  if (pin && pin->isActiveAndEnabled()) pin->OnMouseDown();
+}
+void PinTouchArea::OnMouseDrag() {
+  if (pin && pin->isActiveAndEnabled()) pin->OnMouseDrag();
+}
+void PinTouchArea::OnMouseUp() {
+  if (pin && pin->isActiveAndEnabled()) pin->OnMouseUp();
+}
+
 void PullThePinBall::Visit(Fields& f) { f("active", active)("delay", delay); }
 
 void PullThePinBall::OnCollisionStay(const Collision& c) {
@@ -96,6 +107,7 @@ void PinEnemy::OnCollisionEnter(const Collision& c) {
 }
 
 AMPERE_COMPONENT(PullThePin);
+AMPERE_COMPONENT(PinTouchArea);
 AMPERE_COMPONENT(PullThePinBall);
 AMPERE_COMPONENT(PullThePinManager);
 AMPERE_COMPONENT(PinEnemy);

@@ -26,6 +26,19 @@ class PullThePin : public Behaviour {
   void Pull();
 };
 
+// A pin's touch area: a trigger box round the thin pin, as tall as a fingertip (48 dp on a
+// phone), that hands its presses to the pin. The pin's own collider stays the thin shelf the
+// balls rest on.
+class PinTouchArea : public Behaviour {
+ public:
+  Ref<PullThePin> pin;
+
+  void OnMouseDown() override;
+  void OnMouseDrag() override;
+  void OnMouseUp() override;
+  void Visit(Fields& f) override;
+};
+
 class PullThePinBall : public Behaviour {
  public:
   bool active = false;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/charger_pin.h"
@@ -172,6 +176,68 @@ TEST(Pins, ASecondTouchOnAPulledPinDoesNothing) {
   EXPECT_FALSE(w.Get<AudioSource>("Pin")->isPlaying());
 }
 
+// The pin's touch area on the shipped level: a finger a fingertip's half-height (24 dp on a
+// 412-dp-wide phone, 63 canvas px) above or below the thin pin still pulls it; one well clear
+// of it does not. PinPull1's left pin lies across x 360, y 905 in canvas pixels.
+TEST(Pins, AFingertipBesideThePinPullsIt) {
+  struct Case {
+    float dx, dy;  // canvas pixels from the pin's middle
+    bool pulls;
+  };
+  const Case cases[] = {{0, 0, true},    {0, -63, true},   {0, 63, true},  {-150, -63, true},
+                        {150, 63, true}, {0, -110, false}, {0, 110, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
+    TestWorld w;
+    ASSERT_TRUE(w.OpenSceneFile("scenes/PinPull1.json"));
+    w.StepFrames(2);
+    w.Tap(360 + c.dx, 905 + c.dy);
+    w.StepFrames(2);
+    EXPECT_EQ(w.Get<PullThePin>("PinA/Pin")->isDone, c.pulls);
+    EXPECT_FALSE(w.Get<PullThePin>("PinB/Pin")->isDone);
+  }
+}
+
+// Every shipped pin level: each pin's touch area is a fingertip (48 dp: 0.91 units at the ball
+// stage's camera) tall and wide, and no two areas overlap, so a press always pulls one known pin.
+TEST(Pins, EveryLevelsTouchAreasAreFingertipsApart) {
+  const std::filesystem::path scenes = std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR) / "scenes";
+  int levels = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(scenes)) {
+    std::ifstream in(entry.path());
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (text.find("prefabs/Pin.json") == std::string::npos) continue;
+    ++levels;
+    std::string scene = entry.path().stem().string();
+    SCOPED_TRACE(scene);
+    TestWorld w;
+    ASSERT_TRUE(w.OpenSceneFile("scenes/" + scene + ".json"));
+    w.StepFrames(1);
+    struct Area {
+      std::string path;
+      Vec3 lo, hi;
+    };
+    std::vector<Area> areas;
+    for (PinTouchArea* t : w->FindObjectsOfType<PinTouchArea>()) {
+      auto* box = t->object().GetComponent<BoxCollider>();
+      ASSERT_TRUE(box && box->isTrigger()) << t->object().Path();
+      Vec3 a = t->transform().TransformPoint(box->center() - box->size() * 0.5f);
+      Vec3 b = t->transform().TransformPoint(box->center() + box->size() * 0.5f);
+      areas.push_back({t->object().Path(), glm::min(a, b), glm::max(a, b)});
+      EXPECT_GE(areas.back().hi.y - areas.back().lo.y, 0.9f) << t->object().Path();
+      EXPECT_GE(areas.back().hi.x - areas.back().lo.x, 0.9f) << t->object().Path();
+    }
+    EXPECT_FALSE(areas.empty());
+    for (size_t i = 0; i < areas.size(); ++i)
+      for (size_t j = i + 1; j < areas.size(); ++j) {
+        bool apart = areas[i].hi.x <= areas[j].lo.x || areas[j].hi.x <= areas[i].lo.x ||
+                     areas[i].hi.y <= areas[j].lo.y || areas[j].hi.y <= areas[i].lo.y;
+        EXPECT_TRUE(apart) << areas[i].path << " and " << areas[j].path;
+      }
+  }
+  EXPECT_GT(levels, 0);
+}
+
 std::string PhoneScene() {
   auto phone = [](const char* name, float x) {
     return std::string(R"({ "name": ")") + name + R"(", "tag": "Full", "position": [)" + std::to_string(x) +
@@ -203,6 +269,7 @@ TEST(OverloadedPhone, OneExplosionCracksEveryOverloadedScreenAndThrowsWhatIsNear
   for (const char* p : {"PhoneA/Logic", "PhoneB/Logic"})
     EXPECT_TRUE(w.Get<MeshRenderer>(p)->material().HasTexture("_BaseMap")) << p;
   EXPECT_TRUE(w.Get<MeshRenderer>("PhoneB/Logic")->material().IsKeywordEnabled("_EMISSION"));
+  EXPECT_FALSE(w.Find("PhoneA/Logic/Over")->activeSelf()) << "the cracks show, not the overload face";
   EXPECT_TRUE(w.Get<Collider>("Shelf")->isTrigger()) << "within 5 units, no body: a trigger, no force";
   EXPECT_FALSE(w.Get<Collider>("FarShelf")->isTrigger());
   auto* crate = w.Get<Rigidbody>("Crate");

@@ -53,6 +53,22 @@ def describe(line):
     return line.text()
 
 
+def moments(lines):
+    """The game time each input starts at, from the waits, the "@T" lines and the drags' own
+    durations (the frame or two a tap takes is left out: the same in every copy)."""
+    t, out = 0.0, []
+    for line in lines:
+        if line.at is not None:
+            t = max(t, line.at)
+        if line.word == "wait":
+            t += float(line.args[0])
+        elif line.word in INPUTS:
+            out.append(t)
+            if line.word == "drag":
+                t += float(line.args[4])
+    return out
+
+
 def _wait_between(lines, start, stop):
     """The last wait line in lines[start:stop], or None."""
     for i in range(stop - 1, start - 1, -1):
@@ -88,15 +104,23 @@ def shifted_in_time(lines, index, delta):
         else:
             return None
     # The next input keeps its moment: the wait before it gives back what this one took.
-    if after is None or out[after].at is not None:
-        return out
-    w = _wait_between(out, index + 1, after)
-    if w is None:
+    if after is not None and out[after].at is None:
+        w = _wait_between(out, index + 1, after)
+        if w is None:
+            return None
+        value = float(out[w].args[0]) - delta
+        if value < 0:
+            return None
+        out[w].args[0] = f"{value:.3f}"
+    # Every other input where it was, this one between its neighbours: else the move is one the
+    # script cannot make (it would push the next input on, as an "@T" past its time does).
+    was, now = moments(lines), moments(out)
+    if any(abs(a - b) > 1e-6 for i, (a, b) in enumerate(zip(was, now)) if i != k):
         return None
-    value = float(out[w].args[0]) - delta
-    if value < 0:
+    if (k > 0 and now[k] < now[k - 1]) or (k + 1 < len(now) and now[k] > now[k + 1]):
         return None
-    out[w].args[0] = f"{value:.3f}"
+    if abs(now[k] - (was[k] + delta)) > 1e-6:  # an "@T" before the wait ahead of it ends
+        return None
     return out
 
 

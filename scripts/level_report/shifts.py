@@ -80,6 +80,7 @@ def _wait_between(lines, start, stop):
 def shifted_in_time(lines, index, delta):
     """A copy with input `index` moved `delta` seconds (later when positive), the inputs after it
     kept where they were. None when the move would pass a neighbouring input or time zero."""
+    delta = round(delta, 3)  # scripts are written to the millisecond
     out = [Line(l.at, l.word, list(l.args), l.comment) for l in lines]
     acting = inputs(lines)
     k = acting.index(index)
@@ -115,11 +116,11 @@ def shifted_in_time(lines, index, delta):
     # Every other input where it was, this one between its neighbours: else the move is one the
     # script cannot make (it would push the next input on, as an "@T" past its time does).
     was, now = moments(lines), moments(out)
-    if any(abs(a - b) > 1e-6 for i, (a, b) in enumerate(zip(was, now)) if i != k):
+    if any(abs(a - b) > 5e-4 for i, (a, b) in enumerate(zip(was, now)) if i != k):
         return None
     if (k > 0 and now[k] < now[k - 1]) or (k + 1 < len(now) and now[k] > now[k + 1]):
         return None
-    if abs(now[k] - (was[k] + delta)) > 1e-6:  # an "@T" before the wait ahead of it ends
+    if abs(now[k] - (was[k] + delta)) > 5e-4:  # an "@T" before the wait ahead of it ends
         return None
     return out
 

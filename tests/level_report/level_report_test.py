@@ -26,6 +26,7 @@ class Shifts(unittest.TestCase):
             (third, -2.0, None),  # "@2" comes before the wait ahead of it ends
             (third, 2.0, [0, 1.5, 6.0]),
             (shifts.inputs(lines)[0], 0.2, [0.2, 1.5, 4]),  # a wait appears before the first
+            (shifts.inputs(lines)[0], 0.0078125, [0.008, 1.5, 4]),  # to the millisecond, as written
         ]
         for index, delta, expected in cases:
             with self.subTest(index=index, delta=delta):

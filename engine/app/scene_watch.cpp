@@ -75,10 +75,28 @@ std::map<std::string, std::string> SceneWatch::ReadFiles(const std::string& scen
   return files;
 }
 
+std::map<std::string, SceneWatch::Stamp> SceneWatch::StampsOf(
+    const std::map<std::string, std::string>& files) const {
+  std::map<std::string, Stamp> out;
+  for (auto& [path, text] : files) {
+    std::error_code ec, sizeError;
+    auto file = world_.assetDir() / path;
+    auto time = std::filesystem::last_write_time(file, ec);
+    auto size = std::filesystem::file_size(file, sizeError);
+    out[path] = {ec ? std::filesystem::file_time_type::min() : time, sizeError ? 0 : size};
+  }
+  return out;
+}
+
 void SceneWatch::Poll(double dt) {
   sinceCheck_ += dt;
+  sinceRead_ += dt;
   if (sinceCheck_ < kPollSeconds) return;
   sinceCheck_ = 0;
+  // The big templates (the shops) are read and parsed only when a file's time or size moved.
+  if (sinceRead_ < kReadSeconds && world_.activeScene().path() == scenePath_ && StampsOf(files_) == stamps_)
+    return;
+  sinceRead_ = 0;
   CheckNow();
 }
 
@@ -90,10 +108,12 @@ bool SceneWatch::CheckNow() {
     // The game opened another scene: watch its files from here on.
     scenePath_ = path;
     files_ = ReadFiles(path);
+    stamps_ = StampsOf(files_);
     if (!error_.empty()) ShowError("");
     return false;
   }
   std::map<std::string, std::string> now = ReadFiles(path);
+  stamps_ = StampsOf(now);
   if (now == files_) return false;
 
   // The templates that changed are read again; the old ones come back if the edit is broken.

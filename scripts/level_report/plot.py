@@ -3,8 +3,11 @@ from . import rules
 
 
 def draw(rows, path):
-    import matplotlib
-
+    try:
+        import matplotlib
+    except ImportError:
+        raise SystemExit("level-report: drawing the curve needs Debian's python3-matplotlib (scripts/setup "
+                         "installs it) and /usr/bin/python3")
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 

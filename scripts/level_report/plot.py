@@ -16,7 +16,9 @@ def draw(rows, path):
         if r["mechanic"] not in mechanics:
             mechanics.append(r["mechanic"])
     palette = plt.get_cmap("tab20")
-    colour = {m: palette(i % 20) for i, m in enumerate(mechanics)}
+    # tab20 comes in light/dark pairs: the dark ones first, so neighbours in the legend differ.
+    order = list(range(0, 20, 2)) + list(range(1, 20, 2))
+    colour = {m: palette(order[i % 20]) for i, m in enumerate(mechanics)}
     fig, ax = plt.subplots(figsize=(16, 6.5), dpi=100)
     ax.axhspan(rules.TEACH_WIN, 1.0, color="#e8f5e9", zorder=0)
     ax.axhline(rules.LATER_WIN, color="#c62828", linestyle="--", linewidth=1, label="later levels at most 60%")
@@ -33,7 +35,8 @@ def draw(rows, path):
         first = r["mechanic"] not in seen
         seen.add(r["mechanic"])
         ax.scatter([r["position"]], [w], s=140 if first else 70, color=colour[r["mechanic"]],
-                   edgecolors="black" if first else "none", marker="D" if first else "o", zorder=3,
+                   edgecolors="black" if first else "#555555", linewidths=1.2 if first else 0.6,
+                   marker="D" if first else "o", zorder=3,
                    label=r["mechanic"] if first else None)
     ax.set_xticks(xs)
     ax.set_xticklabels([r["level"] for r in rows], rotation=70, fontsize=8)

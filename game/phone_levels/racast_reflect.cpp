@@ -7,6 +7,7 @@ namespace ampere::game {
 void RacastReflect::Visit(Fields& f) {
   f("layerMask", layerMask)("maxPoints", maxPoints, 1, 64)("line", line)("isReleased", isReleased);
   f("chargerPin", chargerPin)("stageCollider", stageCollider)("pathCorrectColor", pathCorrectColor);
+  f("pathCorrectWidth", pathCorrectWidth, 1.0f, 4.0f);
 }
 
 void RacastReflect::Update() {
@@ -55,8 +56,15 @@ std::optional<OutPoints1> RacastReflect::DrawPath(Vec3 first, Vec3 End) {
   // The phone travels the drawn line only: a charger that a cast past its last point finds is a
   // miss, or the phone would stop at that point (a shelf's edge) with neither a win nor a fail.
   isWayCorrect = onCharger && drawn;
-  if (line) line->material().color = isWayCorrect ? pathCorrectColor : Color::White();  // white: a miss
+  ShowVerdict();
   return outResult;
+}
+
+void RacastReflect::ShowVerdict() {
+  if (!line) return;
+  if (missWidth_ < 0) missWidth_ = line->startWidth;
+  line->material().color = isWayCorrect ? pathCorrectColor : Color::White();  // white: a miss
+  line->startWidth = line->endWidth = isWayCorrect ? missWidth_ * pathCorrectWidth : missWidth_;
 }
 
 AMPERE_COMPONENT(RacastReflect);

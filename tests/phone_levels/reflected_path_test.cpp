@@ -22,9 +22,9 @@ std::string Board(float yaw, int maxPoints) {
     { "name": "Rock", "tag": "Obstacle", "position": [-2, -4.4, 0], "components": [{ "type": "BoxCollider" }] },
     { "name": "Caster", "position": [0, -4.4, -5], "rotation": [0, )" +
          std::to_string(yaw) + R"(, 0], "components": [
-      { "type": "LineRenderer", "enabled": false },
+      { "type": "LineRenderer", "enabled": false, "startWidth": 0.2, "endWidth": 0.2 },
       { "type": "RacastReflect", "line": "Caster", "chargerPin": "Charger", "pathCorrectColor": "#00FF00",
-        "maxPoints": )" +
+        "pathCorrectWidth": 1.5, "maxPoints": )" +
          std::to_string(maxPoints) + R"( } ] } ] })";
 }
 
@@ -59,10 +59,26 @@ TEST(ReflectedPath, PointsColourAndVerdictOfACast) {
     EXPECT_EQ(cast->isWayCorrect, c.correct);
     Color want = c.correct ? Color{0, 1, 0, 1} : Color::White();
     EXPECT_EQ(line->material().color, want);
+    EXPECT_FLOAT_EQ(line->startWidth, c.correct ? 0.3f : 0.2f) << "a hit is wider, not only greener";
+    EXPECT_FLOAT_EQ(line->endWidth, line->startWidth);
     Vec3 last = line->GetPosition(line->positionCount() - 1);
     EXPECT_FLOAT_EQ(last.y, -4.4f) << "the path lies on the board";
     EXPECT_NEAR(last.z, c.last.z, 0.15f);
     EXPECT_NEAR(last.x, c.last.x, 0.15f);
+  }
+}
+
+TEST(ReflectedPath, TheWidthFollowsTheVerdictBackAndForth) {
+  testing::TestWorld w;
+  ASSERT_TRUE(w.OpenScene(Board(0, 4)));
+  w.StepFrames(2);
+  auto* cast = w.Get<RacastReflect>("Caster");
+  auto* line = w.Get<LineRenderer>("Caster");
+  Object* caster = w.Find("Caster");
+  for (float yaw : {11.31f, 0.0f, 11.31f, 11.31f, 0.0f}) {
+    caster->transform().SetEulerAngles({0, yaw, 0});
+    cast->RebuildPath();
+    EXPECT_FLOAT_EQ(line->startWidth, cast->isWayCorrect ? 0.3f : 0.2f) << yaw;
   }
 }
 

@@ -87,6 +87,19 @@ TEST(LevelLook, PhoneChargerBoardAndHudAreWhereAPlayerLooksOnEveryScreenShape) {
         EXPECT_LT(c.y, hudBottom) << "board corner " << x << "," << z << " under the HUD";
       }
 
+    // The help chip: whole on screen, on the board's floor above its bottom rail (a rail running
+    // through the chip cuts it) and clear of the phone it talks about.
+    Rect help = w.Get<RectTransform>("Canvas/Help")->screenRect();
+    EXPECT_TRUE(Inside(help, p)) << "the help chip is cut at an edge";
+    float rail = cam->WorldToScreenPoint({0, -4.4f, -5.9f}).y;
+    EXPECT_GT(help.y, rail) << "the help chip crosses the board's bottom rail";
+    float z = w.Find("Mover")->transform().position().z + 2.5f;  // where Level1 pins it
+    EXPECT_GT(help.x, cam->WorldToScreenPoint({-3.6f, -4.4f, z}).x)
+        << "the left rail runs through the help chip";
+    EXPECT_LT(help.max().x, cam->WorldToScreenPoint({3.6f, -4.4f, z}).x) << "the right rail runs through it";
+    Vec3 phoneTop = cam->WorldToScreenPoint(w.Find("Mover")->transform().position() + Vec3(0, 0, 1.2f));
+    EXPECT_GT(help.y, phoneTop.y) << "the help chip covers the phone";
+
     // The phone (dark body) and the charger (mint plug) where the camera puts them.
     float r = p.w / 30.0f;
     Object* phoneObject = w.Find("Mover/Phone");
@@ -119,14 +132,18 @@ TEST(LevelLook, TheShopCardWithItsPriceAndCloseButtonIsWholeOnEveryScreenShape) 
 
     const std::string card = "Canvas/PhoneShop/Panel/Card";
     EXPECT_TRUE(Inside(w.Get<RectTransform>(card)->screenRect(), p)) << "the card is cut at an edge";
-    // The price: white digits on its button; the close button: a white cross on its own.
-    for (const char* part : {"/HotButtons/Price", "/Close"}) {
-      SCOPED_TRACE(part);
-      Rect r = w.Get<RectTransform>(card + part)->screenRect();
+    // The price: Ink digits on its Mint button; the close button: a white cross on its Ink disc.
+    struct Part {
+      const char* path;
+      bool (*glyph)(const uint8_t*);
+    };
+    for (Part part : {Part{"/HotButtons/Price", Dark}, Part{"/Close", White}}) {
+      SCOPED_TRACE(part.path);
+      Rect r = w.Get<RectTransform>(card + part.path)->screenRect();
       EXPECT_TRUE(Inside(r, p));
-      int white = p.Count(r, White);
-      EXPECT_GT(white, r.width * r.height * 0.03f) << "drawn";
-      EXPECT_LT(white, r.width * r.height * 0.6f) << "readable against its button";
+      int drawn = p.Count(r, part.glyph);
+      EXPECT_GT(drawn, r.width * r.height * 0.03f) << "drawn";
+      EXPECT_LT(drawn, r.width * r.height * 0.6f) << "readable against its button";
     }
     if (const char* out = std::getenv("AMPERE_LOOK_PNG"))
       WritePng(

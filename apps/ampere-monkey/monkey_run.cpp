@@ -115,7 +115,7 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
   const double dt = world.frameTime();  // 1 / fps, as the ampere program plays it
   size_t seen = 0;
   int started = 0;
-  bool won = false, failed = false, skipped = false, left = false;
+  bool won = false, failed = false, skipped = false, left = false, failedFirst = false;
   std::set<std::string> used;
   double outcomeAt = -1, inputEnd = -1, pressedAt = -1, nextTry = 0;
 
@@ -140,7 +140,10 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
         won = true;
       } else if (name == "missionFailed") {
         if (won) return violation("failed after it was won");
-        if (!won && !failed) outcomeAt = world.time();
+        if (!won && !failed) {
+          outcomeAt = world.time();
+          failedFirst = true;
+        }
         failed = true;
       }
     }
@@ -201,7 +204,8 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
   }
   if (!won && !failed) return violation("still playing at the run's limit");
   if (std::string body = FallingBody(world); !body.empty()) return violation("falls for ever: " + body);
-  result.outcome = won ? Outcome::Win : Outcome::Fail;
+  // The first outcome counts: a fail skipped by the panel's video is still a fail.
+  result.outcome = won && !failedFirst ? Outcome::Win : Outcome::Fail;
   result.endTime = outcomeAt;
   return result;
 }

@@ -8,6 +8,8 @@
 #include <random>
 #include <sstream>
 
+#include "engine/serialize/json.h"
+
 namespace ampere::monkey {
 namespace {
 
@@ -61,6 +63,11 @@ class Writer {
   Point Target(double spread = 60) {
     if (level_.anchors.empty() || Chance(0.2)) return Anywhere();
     return Around(level_.anchors[rng_() % level_.anchors.size()], spread);
+  }
+  // On one of the pieces where they started, or where the level's scripts press.
+  Point Piece(double spread) {
+    if (level_.pieces.empty() || Chance(0.2)) return Target(spread);
+    return Around(level_.pieces[rng_() % level_.pieces.size()], spread);
   }
 
   void Tap(Point p) {
@@ -145,7 +152,7 @@ void Gesture(Writer& w, Mechanic m) {
         tapOrHold(w.Anywhere());
       break;
     case Mechanic::Push: {
-      Point from = w.Chance(0.6) ? w.Target(90) : Point{float(w.U(150, 930)), float(w.U(800, 1700))};
+      Point from = w.Chance(0.75) ? w.Piece(45) : Point{float(w.U(150, 930)), float(w.U(800, 1700))};
       double len = w.U(60, 300), dur = w.U(0.08, 0.6);
       if (pick < 0.4)
         w.DragBy(from, w.Chance(0.5) ? len : -len, w.U(-25, 25), dur);
@@ -265,9 +272,29 @@ std::vector<Point> AnchorsOf(const std::string& scriptText) {
   return out;
 }
 
+std::vector<Point> PushPiecesOf(const std::string& sceneText) {
+  std::vector<Point> out;
+  JsonRead read = ParseJson(sceneText);
+  if (!read.value.is_object() || !read.value.contains("objects") || !read.value["objects"].is_array())
+    return out;
+  for (const Json& o : read.value["objects"]) {
+    if (!o.is_object() || !o.contains("template") || !o["template"].is_string()) continue;
+    const std::string kind = o["template"].get<std::string>();
+    if (kind.rfind("prefabs/PushBlock", 0) != 0 && kind != "prefabs/PushPhone.json") continue;
+    const Json& p = o.contains("position") ? o["position"] : Json();
+    if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[2].is_number()) continue;
+    // The board's camera looks straight down: 109.4 px a cell, cell z 1.4 at the screen's middle.
+    float x = p[0].get<float>(), z = p[2].get<float>();
+    out.push_back({540 + 109.4f * x, 960 - 109.4f * (z - 1.4f)});
+  }
+  return out;
+}
+
 LevelInputs ReadLevelInputs(const std::filesystem::path& assets, const std::string& scene) {
   LevelInputs level;
-  level.mechanic = MechanicOf(ReadText(assets / "scenes" / (scene + ".json")));
+  const std::string sceneText = ReadText(assets / "scenes" / (scene + ".json"));
+  level.mechanic = MechanicOf(sceneText);
+  if (level.mechanic == Mechanic::Push) level.pieces = PushPiecesOf(sceneText);
   for (const char* kind : {".win.txt", ".lose.txt"})
     for (Point p : AnchorsOf(ReadText(assets / "levels" / (scene + kind)))) level.anchors.push_back(p);
   return level;
@@ -278,7 +305,8 @@ std::string RandomScript(const std::string& scene, const LevelInputs& level, uns
   Writer w(Hash(scene) ^ (seed * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(fps) << 56), level,
            fps);
   w.Pause(0.1, 2.0);
-  int gestures = w.I(1, 8);
+  // A push board counts its moves down on the screen: a player goes on swiping till they are spent.
+  int gestures = level.mechanic == Mechanic::Push ? w.I(4, 16) : w.I(1, 8);
   for (int i = 0; i < gestures; ++i) {
     Gesture(w, level.mechanic);
     // Quick bursts and long thinks alike.

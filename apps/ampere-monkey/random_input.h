@@ -36,9 +36,14 @@ struct Point {
 };
 std::vector<Point> AnchorsOf(const std::string& scriptText);
 
+// Where a push board's pieces (blocks and phone) sit on the screen at the start: a player sees
+// them and puts a finger on one.
+std::vector<Point> PushPiecesOf(const std::string& sceneText);
+
 struct LevelInputs {
   Mechanic mechanic = Mechanic::Other;
   std::vector<Point> anchors;
+  std::vector<Point> pieces;
 };
 // Reads the scene (assets/scenes/NAME.json) and the level's scripts (assets/levels/).
 LevelInputs ReadLevelInputs(const std::filesystem::path& assets, const std::string& scene);

@@ -10,6 +10,7 @@ void barmeter::Visit(Fields& f) {
   f("barMeter", barMeter)("barAnim", barAnim)("startTime", startTime)("minPassVal", minPassVal);
   f("maxPassVal", maxPassVal)("anchorPos", anchorPos)("audio", audio)("timeraudio", timeraudio);
   f("charAnim", charAnim)("isSpline", isSpline)("sF", sF)("isAnim", isAnim);
+  f("waitsForTheMeter", waitsForTheMeter);
 }
 
 void barmeter::Describe(TypeBuilder<barmeter>& t) {
@@ -30,7 +31,10 @@ void barmeter::Update() {
     if (isAnim && charAnim) charAnim->SetEnabled(true);
     return;
   }
-  // A tap before the meter shows decides on the needle's resting place.
+  // A tap before the meter shows decides on the needle's resting place, unless this bar waits
+  // for the meter (a first level: a tap too soon changes nothing).
+  if (waitsForTheMeter && !MeterShown()) return;
+  HoldTheThrow(false);
   float y = anchorPos ? anchorPos->localPosition().y : 0.0f;
   bool pass = minPassVal <= y && y <= maxPassVal;
   ui->isPass = pass;
@@ -43,8 +47,22 @@ void barmeter::Update() {
     barMeter->transform().GetChild(barMeter->transform().childCount() - 1)->object().SetActive(false);
 }
 
+bool barmeter::MeterShown() const { return barMeter && barMeter->activeSelf(); }
+
+bool barmeter::AcceptsInput() const { return !stopped; }
+
+void barmeter::HoldTheThrow(bool hold) {
+  if (!waitsForTheMeter) return;
+  if (isSpline) {
+    if (sF) sF->SetEnabled(!hold);
+  } else if (charAnim) {
+    charAnim->SetEnabled(!hold);
+  }
+}
+
 void barmeter::StartBar() {
   if (barMeter) barMeter->SetActive(true);
+  HoldTheThrow(true);
   Time::SetTimeScale(0.1f);
   if (audio) audio->SetEnabled(true);
   if (timeraudio) timeraudio->SetEnabled(true);
@@ -54,6 +72,7 @@ void barmeter::StopBar() {
   // A stop before the meter has shown also calls off its pending start, which would otherwise
   // leave the game in slow motion with no meter to stop.
   CancelInvoke("StartBar");
+  stopped = true;
   if (timeraudio) timeraudio->SetEnabled(false);
   Time::SetTimeScale(1);
   if (barAnim) barAnim->SetEnabled(false);

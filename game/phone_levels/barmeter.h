@@ -1,13 +1,15 @@
 #pragma once
 // The timing bar: the first tap sets the scene going and, a moment later, shows the meter in
 // slow motion with its needle sweeping; the next tap stops the needle and records whether it
-// stopped inside the pass band.
+// stopped inside the pass band. A bar that `waitsForTheMeter` lets taps before the meter pass
+// and holds the throw while the needle sweeps, until the tap that stops it.
+#include "game/flow/level_mechanic.h"
 #include "platform/engine.h"
 #include "platform/spline.h"
 
 namespace ampere::game {
 
-class barmeter : public Behaviour {
+class barmeter : public Behaviour, public LevelMechanic {
  public:
   Ref<Object> barMeter;
   Ref<Animator> barAnim;
@@ -20,8 +22,11 @@ class barmeter : public Behaviour {
   bool isSpline = false;
   Ref<SplineFollower> sF;
   bool isAnim = false;
+  bool waitsForTheMeter = false;
 
   void Update() override;
+  // Until the tap that stops the needle: the meter always comes, and a waiting one is still.
+  bool AcceptsInput() const override;
   void Visit(Fields& f) override;
   static void Describe(TypeBuilder<barmeter>& t);
 
@@ -29,7 +34,10 @@ class barmeter : public Behaviour {
   void StopBar();
 
  private:
+  bool MeterShown() const;
+  void HoldTheThrow(bool hold);
   bool levelstarted = false;
+  bool stopped = false;
 };
 
 }  // namespace ampere::game

@@ -30,7 +30,8 @@ void swipeContrl::Describe(TypeBuilder<swipeContrl>& t) {
 }
 
 void swipeContrl::OnMouseDown() {
-  if (!Started()) return;
+  // The first press on a piece also starts the level (StartOnTouch): it already pushes, as the
+  // first press on an aim board already aims. Until the level has started nothing moves.
   if (PushMoves* budget = PushMoves::instance.get(); budget && !budget->CanMove()) return;
   timer = 0;
   Vec3 p = Input::Current().mousePosition();

@@ -12,6 +12,7 @@ namespace ampere::game {
 void ZigZagPlayer::Visit(Fields& f) {
   f("tapHelp", tapHelp)("direction", direction)("speed", speed)("changeDirection", changeDirection);
   f("startGame", startGame)("createSpline1", createSpline1)("chatgerPin", chatgerPin)("stop", stop)("tS", tS);
+  f("keepsTapForCorner", keepsTapForCorner);
 }
 
 void ZigZagPlayer::Describe(TypeBuilder<ZigZagPlayer>& t) {
@@ -31,22 +32,31 @@ void ZigZagPlayer::Update() {
   UIManager* ui = UIManager::instance.get();
   if (!ui || !ui->startgame) return;
   if (Input::Current().GetMouseButtonDown(0) && !stop) {
-    if (tS && !tS->isActiveAndEnabled()) tS->SetEnabled(true);
-    startGame = true;
-    bool wasSet = changeDirection;
-    changeDirection = !changeDirection;
-    direction = wasSet ? Vec3{-1, 0, 0} : Vec3{0, 0, 1};
-    float yaw = wasSet ? 90.0f : 180.0f;
-    if (chatgerPin) {
-      tween::Kill(*chatgerPin);
-      tween::Rotate(*chatgerPin, {0, yaw, 0}, 0.15f);
+    if (keepsTapForCorner && startGame && !tapKept) {
+      tapKept = true;  // answered at the next corner, where the plug turns without waiting
+      TapSound();
+    } else {
+      Turn();
     }
-    if (createSpline1)
-      for (int i = 0; i < 3; ++i) createSpline1->SplinePoint();  // the corner
-    TapSound();
-    if (tapHelp) tapHelp->SetActive(false);
   }
   if (startGame && !stop) transform().Translate(direction * speed * Time::deltaTime(), Space::Self);
+}
+
+void ZigZagPlayer::Turn() {
+  if (tS && !tS->isActiveAndEnabled()) tS->SetEnabled(true);
+  startGame = true;
+  bool wasSet = changeDirection;
+  changeDirection = !changeDirection;
+  direction = wasSet ? Vec3{-1, 0, 0} : Vec3{0, 0, 1};
+  float yaw = wasSet ? 90.0f : 180.0f;
+  if (chatgerPin) {
+    tween::Kill(*chatgerPin);
+    tween::Rotate(*chatgerPin, {0, yaw, 0}, 0.15f);
+  }
+  if (createSpline1)
+    for (int i = 0; i < 3; ++i) createSpline1->SplinePoint();  // the corner
+  TapSound();
+  if (tapHelp) tapHelp->SetActive(false);
 }
 
 void ZigZagPlayer::OnTriggerEnter(Collider& other) {
@@ -54,6 +64,10 @@ void ZigZagPlayer::OnTriggerEnter(Collider& other) {
     stop = true;
     if (tS) tS->SetEnabled(false);
     if (cp) cp->StartChargeAim();
+  } else if (other.CompareTag("DirectionTrigger") && tapKept) {
+    tapKept = false;
+    other.SetEnabled(false);
+    Turn();
   } else if (other.CompareTag("DirectionTrigger")) {
     stop = true;
     startGame = false;

@@ -1,7 +1,9 @@
 #pragma once
 // The plug on the zigzag wire board: runs at a constant speed, turns by 90 degrees on every
 // tap (alternately along +z and -x), waits at corner markers for the next tap and stops at
-// the marker in front of the phone, where its charger takes over.
+// the marker in front of the phone, where its charger takes over. With `keepsTapForCorner` (a
+// level where every corner waits) the first tap on a leg is kept for the next corner, where the
+// plug turns without stopping; a second tap on the same leg turns it at once.
 #include "game/flow/level_mechanic.h"
 #include "platform/engine.h"
 
@@ -23,6 +25,8 @@ class ZigZagPlayer : public Behaviour, public LevelMechanic {
   bool stop = false;
   Ref<TileScript> tS;
   Ref<ChargerPin> cp;
+  bool keepsTapForCorner = false;
+  bool tapKept = false;
 
   void Start() override;
   void Update() override;
@@ -33,6 +37,7 @@ class ZigZagPlayer : public Behaviour, public LevelMechanic {
   void Visit(Fields& f) override;
   static void Describe(TypeBuilder<ZigZagPlayer>& t);
 
+  void Turn();
   void HelpWait();
   void TapSound();
 };

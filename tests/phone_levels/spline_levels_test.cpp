@@ -3,6 +3,7 @@
 // the shield blast; the drift carrier's swings round its pins; a walker knocked down once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,11 +62,11 @@ TEST_F(SplineLevels, ZigzagCornerMarkersWaitForATapAndTheStopMarkerEndsSteering)
   Open("Level9");
   auto& plug = *W().Get<ZigZagPlayer>("Plug");
   Tap();
-  W().StepSeconds(1.6);  // 4 units at 3 a second: at the first corner
+  W().StepSeconds(1.2);  // 3 units at 3 a second: at the first corner
   EXPECT_FALSE(plug.startGame);
   EXPECT_TRUE(Active("Canvas/Help")) << "the tap hint";
   Vec3 at = plug.transform().position();
-  EXPECT_NEAR(at.z, 4, 0.1) << "stopped on the corner";
+  EXPECT_NEAR(at.z, 3, 0.1) << "stopped on the corner";
   W().StepSeconds(0.5);
   EXPECT_EQ(plug.transform().position(), at) << "waiting for the tap";
   Tap();
@@ -73,11 +74,16 @@ TEST_F(SplineLevels, ZigzagCornerMarkersWaitForATapAndTheStopMarkerEndsSteering)
   EXPECT_EQ(plug.direction, Vec3(-1, 0, 0));
   EXPECT_LT(plug.transform().position().x, at.x) << "turned and moving again";
   EXPECT_FALSE(Active("Canvas/Help"));
-  // The rest of the way to the stop marker: taps after it change nothing.
-  for (int corner = 0; corner < 3; ++corner) {
-    W().StepSeconds(1.2);
-    Tap();
-  }
+  // A tap early on the leg is kept for the next corner: the plug runs on, then turns there
+  // without waiting.
+  Tap();
+  W().StepSeconds(0.2);
+  EXPECT_EQ(plug.direction, Vec3(-1, 0, 0)) << "kept, not turned";
+  W().StepSeconds(0.8);
+  EXPECT_EQ(plug.direction, Vec3(0, 0, 1)) << "turned at the corner";
+  EXPECT_TRUE(plug.startGame) << "and did not wait there";
+  EXPECT_NEAR(plug.transform().position().x, -2.5, 0.1);
+  // The stop marker: taps after it change nothing.
   W().StepSeconds(1.5);
   ASSERT_TRUE(plug.stop);
   Vec3 dir = plug.direction;
@@ -87,6 +93,21 @@ TEST_F(SplineLevels, ZigzagCornerMarkersWaitForATapAndTheStopMarkerEndsSteering)
   EXPECT_TRUE(Active("Phone/Full")) << "the phone is caught and charging";
   W().StepSeconds(3);
   EXPECT_TRUE(Active("Canvas/WinPanel"));
+}
+
+TEST_F(SplineLevels, ZigzagSecondTapOnALegTurnsAtOnce) {
+  Open("Level9");
+  auto& plug = *W().Get<ZigZagPlayer>("Plug");
+  Tap();
+  W().StepSeconds(0.2);
+  Tap();  // kept for the corner
+  W().StepSeconds(0.2);
+  EXPECT_EQ(plug.direction, Vec3(0, 0, 1));
+  Tap();  // one kept already: this one turns now, far from the corner
+  W().StepSeconds(0.1);
+  EXPECT_EQ(plug.direction, Vec3(-1, 0, 0));
+  W().StepSeconds(2.5);
+  EXPECT_TRUE(Active("Canvas/FailPanel")) << "off the track";
 }
 
 TEST_F(SplineLevels, TimingBarPassBandIsInclusive) {
@@ -120,7 +141,7 @@ TEST_F(SplineLevels, TimingBarPassBandIsInclusive) {
 }
 
 TEST_F(SplineLevels, TimingBarStoppedBeforeItShowsNeverStarts) {
-  Open("Level12");
+  Open("Level13");
   Tap();
   W().StepSeconds(0.7);
   Tap();  // before the meter: decided on the needle's resting place
@@ -130,6 +151,26 @@ TEST_F(SplineLevels, TimingBarStoppedBeforeItShowsNeverStarts) {
   EXPECT_EQ(W().Find("BarCanvas/Timing"), nullptr) << "the meter is gone";
   W().StepSeconds(4);
   EXPECT_TRUE(Active("Canvas/FailPanel"));
+}
+
+TEST_F(SplineLevels, TimingBarThatWaitsForTheMeterLetsATapTooSoonPass) {
+  Open("Level12");
+  auto& bar = *W().Get<barmeter>("BarCanvas/Timing");
+  Tap();
+  W().StepSeconds(0.7);
+  Tap();  // before the meter: nothing decided
+  W().StepSeconds(0.5);
+  ASSERT_TRUE(Active("BarCanvas/Timing/Meter")) << "the meter still shows";
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+  W().StepSeconds(3);
+  EXPECT_FALSE(Active("GoodThrow") || Active("BadThrow")) << "the throw waits for the tap";
+  bar.barAnim->SetEnabled(false);
+  bar.anchorPos->SetLocalPosition({0, (bar.minPassVal + bar.maxPassVal) / 2, 0});
+  Tap();
+  W().StepFrames(2);
+  EXPECT_TRUE(UIManager::instance->isPass);
+  W().StepSeconds(6);
+  EXPECT_TRUE(Active("Canvas/WinPanel"));
 }
 
 TEST_F(SplineLevels, MovingChargerHoldSpeedsNeverGoBackwards) {
@@ -168,13 +209,13 @@ TEST_F(SplineLevels, MovingChargerShieldBlastsTheWalkersAway) {
       return tagged;
     };
     std::vector<Object*> all = walkers();
-    ASSERT_EQ(all.size(), 2u);
-    W().StepSeconds(0.5);
-    W().Down(540, 1200);  // straight into the first walker, as the losing script does
-    W().StepUntil([&] { return walkers().size() < 2; }, 5);
+    ASSERT_FALSE(all.empty());
+    W().StepSeconds(2.8);
+    W().Down(540, 1200);  // into the walker as it crosses the wire, as the losing script does
+    W().StepUntil([&] { return walkers().size() < all.size(); }, 5);
     W().StepFrames(2);
-    ASSERT_EQ(walkers().size(), 1u) << "the walker met is spent; the other, far off, walks on";
-    Object& hit = all[0]->CompareTag("Enemy") ? *all[1] : *all[0];
+    ASSERT_EQ(walkers().size(), all.size() - 1) << "only the walker met is spent";
+    Object& hit = **std::find_if(all.begin(), all.end(), [](Object* o) { return !o->CompareTag("Enemy"); });
     EXPECT_EQ(hit.transform().parent() == nullptr, shield) << "only the blast knocks it loose";
     EXPECT_FALSE(Player::instance->hasShield);
     EXPECT_EQ(Active("Plug/Pieces"), !shield) << "without the shield the plug shatters";
@@ -196,19 +237,20 @@ TEST_F(SplineLevels, DriftSwingsRoundItsPinsOnlyWhileHeldThere) {
   W().StepSeconds(1.575 - 0.5 - 0.5 - 0.05);  // abreast of the first pin, as the winning script does
   EXPECT_TRUE(drift.isPin);
   EXPECT_EQ(drift.turnValue, 90);
+  const double quarter = 90.0 / drift.rotateSpeed;  // a held quarter turn
   W().Down(540, 1200);
-  W().StepSeconds(0.25);
+  W().StepSeconds(quarter / 2);
   EXPECT_EQ(drift.direction, 1) << "an exit heading of 90 swings one way";
   EXPECT_TRUE(W().Get<LineRenderer>("Carrier/Tether")->enabled()) << "the tether shows";
-  W().StepSeconds(0.25);
+  W().StepSeconds(quarter / 2);
   W().Up();
   W().StepSeconds(0.5);
   EXPECT_NEAR(Yaw("Carrier"), 90, 0.01) << "released in the auto-turn zone: snapped to the pin's heading";
   EXPECT_FALSE(W().Get<LineRenderer>("Carrier/Tether")->enabled());
-  W().StepSeconds(2.85 - 1.575 - 1.0);
+  W().StepSeconds(3.1 - 1.575 - quarter - 0.5);  // abreast of the second pin, as the winning script
   EXPECT_EQ(drift.turnValue, 0);
   W().Down(540, 1200);
-  W().StepSeconds(0.2);
+  W().StepSeconds(quarter * 0.4);
   W().Up();  // let go early, before the auto-turn zone
   EXPECT_EQ(drift.direction, -1) << "an exit heading of 0 swings the other way";
   W().StepSeconds(0.05);

@@ -43,7 +43,9 @@ function(ampere_module name)
     endif()
   endforeach()
   target_link_libraries(ampere_${name} PUBLIC ${M_SYSTEM_DEPS})
-  target_compile_definitions(ampere_${name} PUBLIC GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+  # XYZW_ONLY: GLM's colour and texture names for vector members are unions, and GCC copies a
+  # vector with a changed member through the stack (a stalled store per move) instead of in registers.
+  target_compile_definitions(ampere_${name} PUBLIC GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL GLM_FORCE_XYZW_ONLY)
   set_property(GLOBAL APPEND PROPERTY AMPERE_MODULES ampere_${name})
 endfunction()
 

@@ -117,7 +117,7 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
   int started = 0;
   bool won = false, failed = false, skipped = false, left = false, failedFirst = false;
   std::set<std::string> used;
-  double outcomeAt = -1, inputEnd = -1, pressedAt = -1, nextTry = 0;
+  double outcomeAt = -1, inputEnd = -1, pressedAt = -1, nextTry = 0, waitedAt = -1, nextWaitLook = 0;
 
   // Long enough for every input, the bound after it, and the end panel.
   const double limit = 600;
@@ -192,14 +192,23 @@ RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scen
       }
       continue;
     }
+    // A level may stop waiting on its own (a ball rolls out of a jar left lying on its side):
+    // from then on it has the same bound to end.
+    bool waits = false;
+    if (world.unscaledTime() >= nextWaitLook) {
+      nextWaitLook = world.unscaledTime() + 0.1;
+      waits = WaitsForThePlayer(world);
+      if (waits) waitedAt = world.unscaledTime();
+    }
     if (world.unscaledTime() - inputEnd > kBoundSeconds) {
       if (std::string body = FallingBody(world); !body.empty()) return violation("falls for ever: " + body);
-      if (WaitsForThePlayer(world)) {
+      if (waits) {
         result.outcome = Outcome::Waiting;
         result.endTime = world.time();
         return result;
       }
-      return violation("no outcome " + Fixed(kBoundSeconds) + " s after the last input");
+      if (world.unscaledTime() - std::max(inputEnd, waitedAt) > kBoundSeconds)
+        return violation("no outcome " + Fixed(kBoundSeconds) + " s after the last input or wait");
     }
   }
   if (!won && !failed) return violation("still playing at the run's limit");

@@ -18,7 +18,8 @@ struct RunResult {
 };
 
 // Seconds after the last input (real time: a time scale stuck low counts too) within which a
-// level that takes no more input must have ended.
+// level that takes no more input must have ended; a level that stops waiting for the player on
+// its own has as long again from that moment.
 constexpr double kBoundSeconds = 20;
 
 RunResult PlayOnce(const std::filesystem::path& dataDir, const std::string& scene, unsigned long long seed,

@@ -10,23 +10,40 @@ namespace ampere {
 
 namespace {
 // Ogg's page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, over the page with its
-// checksum field read as zero.
-uint32_t PageCrc(const uint8_t* page, size_t size) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
+// checksum field read as zero. Eight bytes a step through eight tables: every page of the music
+// is checked at load (a byte at a time took about 4% of a start to level 1).
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+const CrcTables& PageCrcTables() {
+  static const CrcTables tables = [] {
+    CrcTables t{};
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t r = i << 24;
       for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-      t[i] = r;
+      t[0][i] = r;
     }
+    for (size_t k = 1; k < 8; ++k)
+      for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 24];
     return t;
   }();
-  uint32_t crc = 0;
-  for (size_t i = 0; i < size; ++i) {
-    uint8_t byte = i >= 22 && i < 26 ? 0 : page[i];
-    crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+  return tables;
+}
+
+uint32_t CrcUpdate(uint32_t crc, const uint8_t* p, size_t n) {
+  const CrcTables& t = PageCrcTables();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint32_t hi = crc ^ ((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]);
+    crc = t[7][hi >> 24] ^ t[6][(hi >> 16) & 0xFF] ^ t[5][(hi >> 8) & 0xFF] ^ t[4][hi & 0xFF] ^ t[3][p[4]] ^
+          t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
   }
+  for (; n > 0; ++p, --n) crc = (crc << 8) ^ t[0][((crc >> 24) ^ *p) & 0xFF];
   return crc;
+}
+
+uint32_t PageCrc(const uint8_t* page, size_t size) {
+  static const uint8_t kZeros[4] = {};
+  uint32_t crc = CrcUpdate(0, page, 22);
+  crc = CrcUpdate(crc, kZeros, 4);
+  return CrcUpdate(crc, page + 26, size - 26);
 }
 
 // A cut file still opens and plays its first part: the pages must run to the file's end, the

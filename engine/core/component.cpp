@@ -8,7 +8,6 @@ namespace ampere {
 
 Component::~Component() { HandleTable::Release(handle_); }
 
-Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 const std::string& Component::tag() const { return object_->tag(); }
 bool Component::CompareTag(const std::string& t) const { return object_->CompareTag(t); }

@@ -20,7 +20,8 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   Object& object() const { return *object_; }
-  Transform& transform() const;
+  // Kept beside the object: behaviours reach their transform every frame.
+  Transform& transform() const { return *transform_; }
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(const std::string& t) const;
@@ -52,6 +53,7 @@ class Component {
   friend class World;
   friend struct SceneBuilderAccess;
   Object* object_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's
   const ComponentType* type_ = nullptr;
   Handle handle_;
   unsigned long long sequence_ = 0;

@@ -15,7 +15,6 @@ void Destroy(Component* component) {
 void DontDestroyOnLoad(Object* object) {
   if (World::current()) W().DontDestroyOnLoad(object);
 }
-float Time::deltaTime() { return W().deltaTime(); }
 float Time::unscaledDeltaTime() { return W().unscaledDeltaTime(); }
 float Time::time() { return static_cast<float>(W().time()); }
 float Time::unscaledTime() { return static_cast<float>(W().unscaledTime()); }

@@ -8,6 +8,7 @@ namespace ampere {
 Object::Object(std::string name) : name_(std::move(name)) {
   handle_ = HandleTable::Acquire(this);
   transform_.object_ = this;
+  transform_.transform_ = &transform_;
   transform_.type_ = &ComponentTypes::Of<Transform>();
   transform_.handle_ = HandleTable::Acquire(&transform_);
 }
@@ -52,6 +53,7 @@ Component* Object::AddComponent(std::string_view typeName) {
 Component* Object::Attach(std::unique_ptr<Component> component, const ComponentType& type) {
   Component* c = component.get();
   c->object_ = this;
+  c->transform_ = &transform_;
   c->type_ = &type;
   c->handle_ = HandleTable::Acquire(c);
   components_.push_back(std::move(component));

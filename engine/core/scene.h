@@ -35,7 +35,8 @@ class Scene {
 struct BuiltTree {
   std::vector<std::unique_ptr<Object>> objects;  // every object, parents before children
   std::vector<Object*> roots;
-  std::vector<bool> persistentRoots;  // per root: marked "persistent" in the file
+  std::vector<bool> persistentRoots;  // per root: marked "persistent" in the file; empty: none
+  bool persistentRoot(size_t i) const { return i < persistentRoots.size() && persistentRoots[i]; }
   std::string sceneName;
 };
 

@@ -9,11 +9,8 @@
 
 namespace ampere {
 
-void Transform::MarkDirty() {
-  dirty_ = true;
-  ++poseVersion_;
-  for (auto* c : children_)
-    c->MarkDirty();  // descendants move with us
+void Transform::MarkChildrenDirty() {
+  for (auto* c : children_) c->MarkDirty();
 }
 
 const Mat4& Transform::localToWorld() const {
@@ -28,10 +25,6 @@ const Mat4& Transform::localToWorld() const {
 
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-void Transform::SetLocalPosition(Vec3 p) {
-  localPosition_ = p;
-  MarkDirty();
-}
 void Transform::SetLocalRotation(Quat q) {
   localRotation_ = glm::normalize(q);
   MarkDirty();
@@ -94,7 +87,9 @@ void Transform::Rotate(Vec3 axis, float degrees, Space space) {
     SetRotation(r * rotation());
 }
 
-void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) { SetRotation(math::LookRotation(worldPoint - position(), worldUp)); }
+void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {
+  SetRotation(math::LookRotation(worldPoint - position(), worldUp));
+}
 
 void Transform::RotateAround(Vec3 worldPoint, Vec3 axis, float degrees) {
   if (glm::length(axis) <= 1e-6f) return;

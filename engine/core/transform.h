@@ -17,7 +17,10 @@ class Transform final : public Component {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-  void SetLocalPosition(Vec3 p);
+  void SetLocalPosition(Vec3 p) {  // inline: behaviours move their objects every frame
+    localPosition_ = p;
+    MarkDirty();
+  }
   void SetLocalRotation(Quat q);
   void SetLocalScale(Vec3 s);
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
@@ -70,7 +73,12 @@ class Transform final : public Component {
   friend class Object;
   friend class World;
   friend struct SceneBuilderAccess;
-  void MarkDirty();
+  void MarkDirty() {
+    dirty_ = true;
+    ++poseVersion_;
+    if (!children_.empty()) MarkChildrenDirty();  // descendants move with us
+  }
+  void MarkChildrenDirty();
   void DetachFromParent();
 
   Vec3 localPosition_{0, 0, 0};

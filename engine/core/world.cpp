@@ -31,6 +31,7 @@ void World::CollectSubtree(Object& o, std::vector<Object*>& out) {
 World* World::current() { return g_current; }
 void World::MakeCurrent() {
   g_current = this;
+  Time::delta_ = &stepDelta_;
   for (auto& s : systems_) s->BecameCurrent();
 }
 
@@ -46,6 +47,7 @@ World::World(WorldConfig config)
   persistent_->loaded_ = true;
   Random::InitState(config.seed);
   g_current = this;
+  Time::delta_ = &stepDelta_;
   auto factories = SystemRegistry::All();
   std::stable_sort(factories.begin(), factories.end(), [](auto& a, auto& b) { return a.order < b.order; });
   for (auto& f : factories) {
@@ -69,7 +71,10 @@ World::~World() {
   auto& live = LiveWorlds();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
   g_current = keep == this ? (live.empty() ? nullptr : live.back()) : keep;
-  if (g_current) g_current->MakeCurrent();
+  if (g_current)
+    g_current->MakeCurrent();
+  else
+    Time::delta_ = &Time::kNoWorld;
 }
 
 void World::Adopt(Object& o, Scene& scene) {
@@ -169,7 +174,7 @@ bool World::ReplaceActiveScene(BuiltTree tree, std::string name, std::string pat
   }
   for (size_t i = 0; i < tree.roots.size(); ++i) {
     Object* r = tree.roots[i];
-    if (tree.persistentRoots[i]) {
+    if (tree.persistentRoot(i)) {
       persistent_->roots_.push_back(r);
       MoveToScene(*r, *persistent_);
     } else {

@@ -78,7 +78,7 @@ class World {
   void StepFrames(int frames);       // at the target frame rate's frame time
   void StepSeconds(double seconds);  // frames at the target frame rate for that long
   double frameTime() const;  // 1 / the fixed frame rate if set, else 1 / target frame rate (default 60)
-  float deltaTime() const { return inFixed_ ? static_cast<float>(Time::kFixedDeltaTime) : delta_; }
+  float deltaTime() const { return stepDelta_; }
   float unscaledDeltaTime() const { return unscaledDelta_; }
   double time() const { return inFixed_ ? fixedTime_ : time_; }
   double unscaledTime() const { return unscaledTime_; }
@@ -219,6 +219,7 @@ class World {
 
   double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
   float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
+  float stepDelta_ = 0;  // deltaTime(): delta_, or the fixed step inside one (Time reads it)
   bool inFixed_ = false;
   bool inFrame_ = false;
   long long frameCount_ = 0;

@@ -46,6 +46,7 @@ void World::RefreshLive(Object& o, std::vector<Behaviour*>& woke) {
 }
 
 void World::WakeAndEnable(std::vector<Behaviour*>& woke) {
+  if (woke.empty()) return;  // most spawned objects carry no behaviour
   Running running(*this, "a behaviour's Awake or OnEnable");
   std::stable_sort(woke.begin(), woke.end(), [](Behaviour* a, Behaviour* b) {
     if (a->type().executionOrder != b->type().executionOrder)

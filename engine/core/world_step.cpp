@@ -93,10 +93,12 @@ void World::RunFixedSteps(double scaledDelta) {
     fixedTime_ += Time::kFixedDeltaTime;
     fixedStepsLeft_ = planned - steps;
     inFixed_ = true;
+    stepDelta_ = static_cast<float>(Time::kFixedDeltaTime);
     for (size_t i = 0; i < kPhaseCount; ++i)
       if (IsFixedPhase(static_cast<Phase>(i)))
         RunPhase(static_cast<Phase>(i), static_cast<float>(Time::kFixedDeltaTime));
     inFixed_ = false;
+    stepDelta_ = delta_;
     ++steps;
   }
   fixedStepsLastFrame_ = steps;
@@ -110,6 +112,7 @@ void World::Step(double unscaledDelta) {
   unscaledDelta_ = static_cast<float>(unscaledDelta);
   double capped = std::min(unscaledDelta, 1.0 / 3.0);  // a long hitch must not explode physics
   delta_ = static_cast<float>(capped * timeScale_);
+  stepDelta_ = delta_;
   time_ += capped * timeScale_;
   unscaledTime_ += unscaledDelta;
 

@@ -150,7 +150,7 @@ void DrawUi(World& world, const std::vector<UiDrawItem>& items, int width, int h
       use(gpu.TextureOf(font.atlas), item);
       const Mat4& m = text->transform().localToWorld();
       Vec4 col = ToVec4(text->color);
-      col.a *= item.alpha * mo.alpha;
+      col.w *= item.alpha * mo.alpha;
       for (const GlyphQuad& q : text->LayoutQuadsOf(shown)) {
         FlatVertex va{place(m, mo, q.min), q.uvMin, col},
             vb{place(m, mo, {q.max.x, q.min.y}), {q.uvMax.x, q.uvMin.y}, col},

@@ -31,6 +31,37 @@ constexpr int kMaxTemplateDepth = 16;
 // refused: far above any authored file, and well within the stack the recursive build needs.
 constexpr int kMaxObjectDepth = 256;
 
+// The members of an object node, found in one walk of it: a lookup by name makes a key string
+// each time, and spawning a template is mostly reading its nodes.
+struct ObjectMembers {
+  const Json *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr, *position = nullptr,
+             *rotation = nullptr, *scale = nullptr, *persistent = nullptr, *components = nullptr,
+             *children = nullptr, *templ = nullptr, *overrides = nullptr;
+  // Files a member under its key; null for a key no object node has, else the member.
+  using Member = const Json* ObjectMembers::*;
+  Member Take(std::string_view key, const Json* value) {
+    static constexpr std::pair<std::string_view, Member> kKeys[] = {
+        {"name", &ObjectMembers::name},
+        {"tag", &ObjectMembers::tag},
+        {"layer", &ObjectMembers::layer},
+        {"active", &ObjectMembers::active},
+        {"position", &ObjectMembers::position},
+        {"rotation", &ObjectMembers::rotation},
+        {"scale", &ObjectMembers::scale},
+        {"persistent", &ObjectMembers::persistent},
+        {"components", &ObjectMembers::components},
+        {"children", &ObjectMembers::children},
+        {"template", &ObjectMembers::templ},
+        {"overrides", &ObjectMembers::overrides}};
+    for (auto& [k, member] : kKeys)
+      if (k == key) {
+        this->*member = value;
+        return member;
+      }
+    return nullptr;
+  }
+};
+
 class Builder {
  public:
   Builder(std::string label, const ObjectLookup& lookup, BuiltTree& out)
@@ -43,28 +74,38 @@ class Builder {
     if (!j.is_object()) Fail(where, "expected an object, found " + JsonTypeName(j));
     if (level >= kMaxObjectDepth)
       Fail(where, "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
-    if (j.contains("template")) return BuildInstance(j, parent, scope, depth, where, parentPath, level);
-
-    static const std::set<std::string> keys = {"name",     "tag",   "layer",      "active",   "position",
-                                               "rotation", "scale", "components", "children", "persistent"};
-    const Json* name = nullptr;  // found by the walk: a lookup by name makes a key string
+    // One walk: the first key this kind of node does not take is the one reported.
+    ObjectMembers m;
+    const std::string* misplaced[2] = {nullptr, nullptr};  // for a plain object, for an instance
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (!keys.count(it.key())) Fail(where, "field \"" + it.key() + "\": unknown field");
-      if (it.key() == "name") name = &*it;
+      const std::string& key = it.key();
+      auto member = m.Take(key, &*it);
+      if (!misplaced[0] &&
+          (!member || member == &ObjectMembers::overrides || member == &ObjectMembers::templ))
+        misplaced[0] = &key;
+      if (!misplaced[1] && (!member || member == &ObjectMembers::components)) misplaced[1] = &key;
     }
+    if (m.templ) {
+      if (misplaced[1]) Fail(where, "field \"" + *misplaced[1] + "\": unknown field of a template instance");
+      return BuildInstance(m, parent, scope, depth, where, parentPath, level);
+    }
+    if (misplaced[0]) Fail(where, "field \"" + *misplaced[0] + "\": unknown field");
 
     auto owned =
-        std::make_unique<Object>(name ? Read<std::string>(*name, "name", "Object", where) : "Object");
+        std::make_unique<Object>(!m.name               ? std::string("Object")
+                                 : m.name->is_string() ? m.name->get_ref<const std::string&>()
+                                                       : Read<std::string>(*m.name, "name", "", where));
     Object* o = owned.get();
     out_.objects.push_back(std::move(owned));
     if (parent)
       SceneBuilderAccess::SetParentDetached(*o, *parent);
     else
-      roots_.push_back(o);
+      out_.roots.push_back(o);
     std::string path = PathOf(*o, parent, parentPath);
-    ApplyObjectFields(*o, j, path, true);
-    ForEachIn(j, "components", path, [&](const Json& c, size_t i) { BuildComponent(*o, c, scope, path, i); });
-    BuildChildren(j, *o, scope, depth, path, level);
+    ApplyObjectFields(*o, m, path, true);
+    ForEachIn(m.components, "components", path,
+              [&](const Json& c, size_t i) { BuildComponent(*o, c, scope, path, i); });
+    BuildChildren(m.children, *o, scope, depth, path, level);
     return o;
   }
 
@@ -89,18 +130,17 @@ class Builder {
   }
 
  private:
-  // Calls `fn` for each element of the list member `key`, when present.
+  // Calls `fn` for each element of the list member `key` (null: absent).
   template <class F>
-  void ForEachIn(const Json& j, const char* key, const std::string& path, F fn) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (!it->is_array()) Fail(path, std::string("field \"") + key + "\": expected a list");
-    for (size_t i = 0; i < it->size(); ++i) fn((*it)[i], i);
+  void ForEachIn(const Json* list, const char* key, const std::string& path, F fn) {
+    if (!list) return;
+    if (!list->is_array()) Fail(path, std::string("field \"") + key + "\": expected a list");
+    for (size_t i = 0; i < list->size(); ++i) fn((*list)[i], i);
   }
 
-  void BuildChildren(const Json& j, Object& parent, Object* scope, int depth, const std::string& path,
+  void BuildChildren(const Json* children, Object& parent, Object* scope, int depth, const std::string& path,
                      int level) {
-    ForEachIn(j, "children", path, [&](const Json& c, size_t i) {
+    ForEachIn(children, "children", path, [&](const Json& c, size_t i) {
       Build(c, &parent, scope, depth, path + "/children[" + std::to_string(i) + "]", path, level + 1);
     });
   }
@@ -125,47 +165,23 @@ class Builder {
     return fallback;
   }
 
-  // One walk over the node's members (a lookup by name makes a key string each time, and
-  // spawning a template is mostly this); the fields then apply in this order. `nameRead`: the
-  // object was made with the name this node gives.
-  void ApplyObjectFields(Object& o, const Json& j, const std::string& path, bool nameRead = false) {
-    if (!j.is_object() || j.empty()) return;
-    const Json *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr, *position = nullptr,
-               *rotation = nullptr, *scale = nullptr, *persistent = nullptr;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string& k = it.key();
-      const Json* v = &*it;
-      if (k == "name")
-        name = v;
-      else if (k == "tag")
-        tag = v;
-      else if (k == "layer")
-        layer = v;
-      else if (k == "active")
-        active = v;
-      else if (k == "position")
-        position = v;
-      else if (k == "rotation")
-        rotation = v;
-      else if (k == "scale")
-        scale = v;
-      else if (k == "persistent")
-        persistent = v;
-    }
-    if (name && !nameRead) o.SetName(Read<std::string>(*name, "name", o.name(), path));
-    if (tag) o.SetTag(Read<std::string>(*tag, "tag", o.tag(), path));
-    if (layer) {
-      int n = Read<int>(*layer, "layer", 0, path);
+  // The object fields of a node, in this order. `nameRead`: the object was made with the name
+  // this node gives.
+  void ApplyObjectFields(Object& o, const ObjectMembers& m, const std::string& path, bool nameRead = false) {
+    if (m.name && !nameRead) o.SetName(Read<std::string>(*m.name, "name", o.name(), path));
+    if (m.tag) o.SetTag(Read<std::string>(*m.tag, "tag", o.tag(), path));
+    if (m.layer) {
+      int n = Read<int>(*m.layer, "layer", 0, path);
       if (n < 0 || n > 31) Fail(path, "field \"layer\": expected 0 to 31");
       o.SetLayer(n);
     }
-    if (active) SceneBuilderAccess::SetActiveDetached(o, Read<bool>(*active, "active", true, path));
+    if (m.active) SceneBuilderAccess::SetActiveDetached(o, Read<bool>(*m.active, "active", true, path));
     Transform& t = o.transform();
-    if (position) t.SetLocalPosition(Read<Vec3>(*position, "position", {}, path));
-    if (rotation) t.SetLocalRotation(Read<Quat>(*rotation, "rotation", Quat{1, 0, 0, 0}, path));
-    if (scale) t.SetLocalScale(Read<Vec3>(*scale, "scale", {1, 1, 1}, path));
-    if (persistent) {
-      bool p = Read<bool>(*persistent, "persistent", false, path);
+    if (m.position) t.SetLocalPosition(Read<Vec3>(*m.position, "position", {}, path));
+    if (m.rotation) t.SetLocalRotation(Read<Quat>(*m.rotation, "rotation", Quat{1, 0, 0, 0}, path));
+    if (m.scale) t.SetLocalScale(Read<Vec3>(*m.scale, "scale", {1, 1, 1}, path));
+    if (m.persistent) {
+      bool p = Read<bool>(*m.persistent, "persistent", false, path);
       if (p && o.transform().parent())
         Fail(path, "field \"persistent\": only root objects can be persistent");
       persistent_[&o] = p;
@@ -210,19 +226,14 @@ class Builder {
     }
   }
 
-  Object* BuildInstance(const Json& j, Object* parent, Object* scope, int depth, const std::string& where,
-                        const std::string& parentPath, int level) {
-    static const std::set<std::string> keys = {"template",  "name",     "tag",       "layer",
-                                               "active",    "position", "rotation",  "scale",
-                                               "overrides", "children", "persistent"};
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (!keys.count(it.key()))
-        Fail(where, "field \"" + it.key() + "\": unknown field of a template instance");
-    if (!j["template"].is_string()) Fail(where, "field \"template\": expected a template path");
+  // `m`: the members of an instance node, already checked to be those an instance takes.
+  Object* BuildInstance(const ObjectMembers& m, Object* parent, Object* scope, int depth,
+                        const std::string& where, const std::string& parentPath, int level) {
+    if (!m.templ->is_string()) Fail(where, "field \"template\": expected a template path");
     if (depth >= kMaxTemplateDepth)
       Fail(where, "templates nested too deeply (a template that contains itself?)");
     std::string error;
-    auto tmpl = Assets::Load<Template>(j["template"].get<std::string>(), &error);
+    auto tmpl = Assets::Load<Template>(m.templ->get<std::string>(), &error);
     if (!tmpl) Fail(where, "field \"template\": " + error);
 
     std::string outerLabel = label_;
@@ -233,11 +244,11 @@ class Builder {
     label_ = outerLabel;
 
     std::string path = PathOf(*root, parent, parentPath);
-    ApplyObjectFields(*root, j, path);
+    ApplyObjectFields(*root, m, path);
     path = PathOf(*root, parent, parentPath);
-    ForEachIn(j, "overrides", path,
+    ForEachIn(m.overrides, "overrides", path,
               [&](const Json& o, size_t i) { ApplyOverride(*root, o, scope, path, i); });
-    BuildChildren(j, *root, scope, depth, path, level);
+    BuildChildren(m.children, *root, scope, depth, path, level);
     return root;
   }
 
@@ -266,13 +277,15 @@ class Builder {
       ReadComponentFields(*found, fields, scope, target.Path(), kNone);
       return;
     }
-    Json props = j;
-    props.erase("path");
     static const std::set<std::string> keys = {"name",     "tag",      "layer", "active",
                                                "position", "rotation", "scale"};
-    for (auto it = props.begin(); it != props.end(); ++it)
+    ObjectMembers props;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "path") continue;
       if (!keys.count(it.key()))
         Fail(target.Path(), "field \"" + where + "." + it.key() + "\": unknown field");
+      props.Take(it.key(), &*it);
+    }
     ApplyObjectFields(target, props, target.Path());
   }
 
@@ -288,7 +301,7 @@ class Builder {
     }
     std::string_view first = path.substr(0, path.find('/'));
     std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
-    for (Object* o : roots_)
+    for (Object* o : out_.roots)
       if (o->name() == first)
         if (Transform* t = o->transform().Find(rest)) return &t->object();
     return lookup_ ? lookup_(path) : nullptr;
@@ -306,16 +319,17 @@ class Builder {
  private:
   const ObjectLookup& lookup_;
   BuiltTree& out_;
-  std::vector<Object*> roots_;  // objects built without a parent, in order
   FieldContext ctx_;
 };
 
+// The builder filed the roots (objects built without a parent) in order as it went.
 bool Finish(Builder& b, BuiltTree& out) {
-  for (auto& o : out.objects)
-    if (!o->transform().parent()) {
-      out.roots.push_back(o.get());
-      out.persistentRoots.push_back(b.persistent_.count(o.get()) && b.persistent_[o.get()]);
-    }
+  if (b.persistent_.empty()) return true;  // none persistent: the list stays empty
+  out.persistentRoots.reserve(out.roots.size());
+  for (Object* r : out.roots) {
+    auto it = b.persistent_.find(r);
+    out.persistentRoots.push_back(it != b.persistent_.end() && it->second);
+  }
   return true;
 }
 

@@ -41,6 +41,8 @@ void FillTrigger::Visit(Fields& f) {
   f("colors", colors)("fillmesh", fillmesh)("ballParent", ballParent)("totalBalls", totalBalls);
   f("downAnim", downAnim)("Popaudio", Popaudio)("timer", timer)("syringeSound", syringeSound);
   f("BallFallAudio", BallFallAudio)("collectparent", collectparent)("settleSeconds", settleSeconds);
+  f("crawlSeconds", crawlSeconds);
+  f("sinkSeconds", sinkSeconds);
 }
 
 void FillTrigger::Describe(TypeBuilder<FillTrigger>& t) {
@@ -109,13 +111,18 @@ void FillTrigger::Update() {
       timer -= Time::deltaTime();
     }
   }
-  // Nothing moving and nothing left to do: the level ends instead of waiting forever.
+  // Nothing moving and nothing left to do: the level ends instead of waiting forever. A ball
+  // rolling slowly along a level shelf (a jar left lying on its side) never stops: crawling
+  // gets a longer, but still bounded, wait.
   bool moving = BallsMoving();
-  if (moving || PlayerCanStillAct()) {
-    still_ = 0;
-  } else if ((still_ += Time::deltaTime()) >= settleSeconds) {
-    Fail();
+  if (PlayerCanStillAct()) {
+    still_ = crawl_ = 0;
+    return;
   }
+  float dt = Time::deltaTime();
+  still_ = moving ? 0 : still_ + dt;
+  crawl_ = windowBusy_ ? 0 : crawl_ + dt;
+  if (still_ >= settleSeconds || crawl_ >= crawlSeconds) Fail();
 }
 
 bool FillTrigger::BallsMoving() {
@@ -135,15 +142,18 @@ bool FillTrigger::BallsMoving() {
   scan(mS ? mS->ballsOutParent.get() : nullptr);
   if ((window_ += Time::deltaTime()) >= kStillWindow) {
     window_ = 0;
-    windowMoved_ = false;
+    windowMoved_ = windowBusy_ = false;
     for (Transform* b : balls) {
       auto was =
           std::find_if(samples_.begin(), samples_.end(), [&](const Sample& s) { return s.ball.get() == b; });
-      if (was == samples_.end() || glm::length(b->position() - was->at) > kStillStep) windowMoved_ = true;
+      float went = was == samples_.end() ? kCrawlStep + 1 : glm::length(b->position() - was->at);
+      windowMoved_ = windowMoved_ || went > kStillStep;
+      windowBusy_ = windowBusy_ || went > kCrawlStep;
     }
     samples_.clear();
     for (Transform* b : balls) samples_.push_back({Ref<Transform>(b), b->position()});
   }
+  windowBusy_ = windowBusy_ || fast;
   return fast || windowMoved_;
 }
 
@@ -169,7 +179,7 @@ void FillTrigger::OnTriggerEnter(Collider& other) {
   if (!isWin && !lost && o.CompareTag("Ball") && o.name() != "InBacket") {
     o.SetName("InBacket");
     other.SetIsTrigger(true);
-    if (Rigidbody* rb = other.attachedRigidbody()) rb->SetConstraints(RigidbodyConstraints::FreezePositionX);
+    SinkIn(o);
     if (mazeBallScript* ball = o.GetComponent<mazeBallScript>()) {
       if (ball->startColor) {
         Burst();
@@ -195,6 +205,30 @@ void FillTrigger::OnTriggerEnter(Collider& other) {
     }
     Destroy(&o);
   }
+}
+
+void FillTrigger::SinkIn(Object& ball) {
+  if (Rigidbody* rb = ball.GetComponent<Rigidbody>()) {
+    rb->SetVelocity({});
+    rb->SetIsKinematic(true);  // the tween moves it now; it pushes nothing on its way down
+  }
+  Transform& t = ball.transform();
+  Vec3 at = t.position();
+  Vec3 to = at;
+  // Down to just over the basket's floor, kept between its walls: the inside of its trigger box.
+  if (auto* box = object().GetComponent<BoxCollider>()) {
+    Vec3 c = transform().TransformPoint(box->center());
+    Vec3 half = box->size() * 0.5f;
+    auto* sphere = ball.GetComponent<SphereCollider>();
+    float margin = (sphere ? sphere->radius() : 0.5f) * t.lossyScale().x;
+    to.x = std::clamp(at.x, c.x - half.x + margin, c.x + half.x - margin);
+    to.y = std::min(at.y, c.y - half.y + margin);
+  }
+  tween::Move(t, to, sinkSeconds).SetEase(Ease::InQuad);
+  Ref<Object> gone = &ball;
+  tween::Scale(t, 0.0f, sinkSeconds).SetEase(Ease::InQuad).OnComplete([gone] {
+    if (gone && !gone->destroying()) Destroy(gone.get());
+  });
 }
 
 void FillTrigger::Drain() {

@@ -38,6 +38,11 @@ class FillTrigger : public Behaviour, public LevelMechanic {
   // Seconds of stillness (no ball in play moving, nothing left for the player to turn or
   // pull) after which a basket that is still short fails the level.
   float settleSeconds = 4;
+  // Seconds in which no ball in play went faster than a crawl (0.3 m/s over the window), with
+  // nothing left for the player to do, after which a short basket fails the level too.
+  float crawlSeconds = 10;
+  // How long a ball that fell in takes to sink to the basket's floor and shrink away.
+  float sinkSeconds = 0.4f;
 
   void Start() override;
   void Update() override;
@@ -59,11 +64,13 @@ class FillTrigger : public Behaviour, public LevelMechanic {
   void Burst();
   void Drain();
   void Fail();
+  void SinkIn(Object& ball);
   bool PlayerCanStillAct() const;
   // Whether a ball in play is going anywhere: by how far each went over the last window, since a
   // pile in the basket jitters with speeds above any threshold while staying where it is.
   static constexpr float kStillWindow = 0.5f;
   static constexpr float kStillStep = 0.025f;  // 0.05 m/s on average over the window
+  static constexpr float kCrawlStep = 0.15f;   // 0.3 m/s on average: faster is going somewhere
   static constexpr float kFastSpeed = 1;       // moving, whatever the window says
   bool BallsMoving();
   struct Sample {
@@ -73,8 +80,10 @@ class FillTrigger : public Behaviour, public LevelMechanic {
   std::vector<Sample> samples_;
   float window_ = 0;
   bool windowMoved_ = true;
+  bool windowBusy_ = true;
   bool failed_ = false;
   float still_ = 0;
+  float crawl_ = 0;
   int colorStep_ = -1;
 };
 

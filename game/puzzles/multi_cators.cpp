@@ -52,7 +52,12 @@ void MultiCators::OnTriggerEnter(Collider& other) {
 }
 
 Routine MultiCators::Create() {
+  // Sixty balls a second at any frame rate: a slow frame makes the ones it owes at once, so the
+  // stream a gate pours (and what the gates below it count) keeps its pace.
+  constexpr float kEvery = 1.0f / 60;
+  const float start = Time::time();
   for (int i = 0; i < TotalBalls; ++i) {
+    while (i > 0 && Time::time() - start < i * kEvery - 1e-4f) co_await Wait(0.005);
     if (!ballPrefab.asset || !ballInParent) co_return;
     // The live-ball cap: a gate stops creating once the level holds as many as it may.
     RotateController* maze = RotateController::instance.get();
@@ -61,7 +66,6 @@ Routine MultiCators::Create() {
     if (!made) co_return;
     made->transform().SetLocalPosition({Random::Range(-0.3f, 0.3f), 0, 0});
     made->transform().SetParent(ballInParent.get(), true);
-    co_await Wait(0.01);
   }
 }
 

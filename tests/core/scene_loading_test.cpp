@@ -119,6 +119,12 @@ TEST(SceneLoading, BrokenScenesFailWithOneClearErrorAndLeaveTheOpenScene) {
        "field \"numbers[1]\""},
       {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
        "field \"colour\": unknown field"},
+      // Each kind of node names the first key it does not take, in the file's order.
+      {"instance key on an object", R"({"objects": [{"name": "A", "overrides": [], "colour": 1}]})",
+       "field \"overrides\": unknown field"},
+      {"object key on an instance",
+       R"({"objects": [{"components": [], "template": "prefabs/label.json", "colour": 1}]})",
+       "field \"components\": unknown field of a template instance"},
       {"nested child",
        R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": 3}]}]}]})",
        "object \"A/B\""},

@@ -67,11 +67,42 @@ TEST(Basket, GreyBallsAndRepeatsAreNotCounted) {
   Arrive(w, 0);
   Object& grey = *w.Find("Balls/InBacket");
   EXPECT_TRUE(grey.GetComponent<Collider>()->isTrigger());
-  EXPECT_EQ(grey.GetComponent<Rigidbody>()->constraints(), RigidbodyConstraints::FreezePositionX);
   EXPECT_FLOAT_EQ(basket.addcount, 0);
   grey.GetComponent<mazeBallScript>()->startColor = true;
   basket.OnTriggerEnter(*grey.GetComponent<Collider>());
   EXPECT_FLOAT_EQ(basket.addcount, 0) << "a ball already in the basket is ignored";
+}
+
+// A ball that fell in sinks to the floor between the walls and shrinks away where the player
+// sees it, instead of dropping through the floor out of the world.
+TEST(Basket, ABallThatFellInSinksToTheFloorAndGoes) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(BasketScene(10, 3, true)));
+  w.StepFrames(2);
+  Object* ball = w.Find("Balls/B2");  // at x 4, past the basket's right wall at x 1
+  ball->GetComponent<Rigidbody>()->SetIsKinematic(false);
+  Arrive(w, 2);
+  EXPECT_TRUE(ball->GetComponent<Rigidbody>()->isKinematic()) << "held by the sink, not by gravity";
+  w.StepSeconds(0.2);
+  ASSERT_EQ(w.Find("Balls/InBacket"), ball);
+  EXPECT_LT(ball->transform().localScale().x, 1.0f);
+  w.StepSeconds(0.25);
+  EXPECT_EQ(w.Find("Balls/InBacket"), nullptr) << "gone once it has sunk";
+  EXPECT_FLOAT_EQ(w.Get<FillTrigger>("Basket")->addcount, 1) << "still counted";
+}
+
+TEST(Basket, TheSinkEndsOnTheFloorBetweenTheWalls) {
+  TestWorld w;
+  ASSERT_TRUE(w.OpenScene(BasketScene(10, 3, true)));
+  w.StepFrames(2);
+  Object* ball = w.Find("Balls/B2");
+  auto* basket = w.Get<FillTrigger>("Basket");
+  basket->sinkSeconds = 10;  // slowed down to see where it ends
+  Arrive(w, 2);
+  w.StepSeconds(9.95);
+  Vec3 p = ball->transform().position();
+  EXPECT_NEAR(p.x, 0.85f, 0.06f) << "inside the right side (box half width 1, ball radius 0.15)";
+  EXPECT_NEAR(p.y, -0.35f, 0.06f) << "on the box's floor (-0.5) plus the radius";
 }
 
 // The loss check counts every ball still in play, wherever it went, after every removal.
@@ -158,6 +189,28 @@ TEST(Basket, AStillLevelWithNothingLeftToDoFails) {
     EXPECT_FALSE(UIManager::instance->callFail);
     w.StepSeconds(1);
     EXPECT_EQ(UIManager::instance->callFail, !pinLeft);
+  }
+}
+
+// A ball rolling slowly along a level shelf never comes to rest: a crawl ends the level too, later.
+TEST(Basket, AFreeBallThatOnlyCrawlsFailsAfterTheCrawlWait) {
+  struct Case {
+    float speed;
+    bool fails;
+  };
+  for (const Case c : {Case{0.2f, true}, Case{0.5f, false}}) {
+    SCOPED_TRACE(c.speed);
+    testing::TestWorld w;
+    ASSERT_TRUE(w.OpenScene(BasketScene(10, 3, true)));
+    w.StepFrames(2);
+    auto* rb = w.Get<Rigidbody>("Balls/B2");
+    rb->SetIsKinematic(false);
+    w.StepFrames(1);
+    rb->SetVelocity({c.speed, 0, 0});
+    w.StepSeconds(9);
+    EXPECT_FALSE(UIManager::instance->callFail) << "moving more than the stillness step";
+    w.StepSeconds(3);
+    EXPECT_EQ(UIManager::instance->callFail, c.fails);
   }
 }
 

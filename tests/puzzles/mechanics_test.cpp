@@ -63,6 +63,22 @@ TEST(Gates, APositiveGateMultipliesTheBallsInPlayOnce) {
   }
 }
 
+// A gate's stream keeps its pace at any frame rate: what it has made after a while is the same.
+TEST(Gates, APositiveGateMakesItsBallsAtOnePaceAtAnyFrameRate) {
+  for (int fps : {30, 60, 120}) {
+    SCOPED_TRACE(fps);
+    TestWorld w;
+    w->SetTargetFrameRate(fps);
+    ASSERT_TRUE(w.OpenScene(GateScene(20, 3, false, 300)));
+    w.StepFrames(1);
+    Through(w, 0);
+    w.StepSeconds(0.5);
+    EXPECT_NEAR(w.Find("Balls")->transform().childCount(), 20 + 30, 2) << "60 a second";
+    w.StepSeconds(1);
+    EXPECT_EQ(w.Find("Balls")->transform().childCount(), 20 + 60);
+  }
+}
+
 TEST(Gates, ANegativeGateSwallowsFortyNineBalls) {
   TestWorld w;
   ASSERT_TRUE(w.OpenScene(GateScene(55, 2, true, 300)));

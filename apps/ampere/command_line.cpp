@@ -121,6 +121,10 @@ const Option kOptions[] = {
        p.o.scene = v;
        return true;
      }},
+    {"--watch", nullptr,
+     "reopen the open scene when its file or a template it uses changes\n"
+     "(the camera stays; a broken edit shows its error and keeps the last good scene)",
+     [](Parsed& p, const std::string&, std::string&) { return p.o.watch = true; }},
     {"--size", "WxH", "window size (default 540x960; level scripts need 1080x1920)",
      [](Parsed& p, const std::string& v, std::string& error) {
        int w = 0, h = 0;

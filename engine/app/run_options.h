@@ -22,7 +22,8 @@ struct RunOptions {
   double screenshotAt = 0;
   std::optional<std::string> fromNotification;
   std::string logLevel = "info";
-  int fps = 60;  // fixed frames per second (frame time 1 / fps)
+  int fps = 60;        // fixed frames per second (frame time 1 / fps)
+  bool watch = false;  // reopen the open scene when its file or a template it uses changes
 };
 
 // Reads --fps's value: a whole number of frames per second, 10 (the longest frame a window

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/app/application.h"
+#include "engine/app/scene_watch.h"
 #include "engine/app/script.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -175,6 +176,7 @@ struct GameRun::Impl {
   std::unique_ptr<World> world;
   std::optional<ScriptPlayer> player;
   std::vector<ScriptFailure> badLines;
+  std::optional<SceneWatch> watch;
   double settle = -1;
 };
 
@@ -221,6 +223,10 @@ bool GameRun::Start(bool windowed) {
                                                  &error);
   }
   if (!opened) return false;
+  if (options.watch) {
+    impl_->watch.emplace(world);
+    impl_->watch->CheckNow();  // the files as they are now
+  }
 
   if (options.script) {
     std::ifstream in(*options.script);
@@ -236,6 +242,7 @@ bool GameRun::Start(bool windowed) {
 }
 
 void GameRun::Frame(double dt) {
+  if (impl_->watch) impl_->watch->Poll(dt);  // between frames: no game code is running
   if (impl_->player) impl_->player->Update();
   impl_->world->Step(dt);
 }

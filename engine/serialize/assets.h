@@ -42,6 +42,21 @@ class Assets {
   // with "..", or one with a NUL byte is refused (false, with `error` naming it).
   static bool Contained(const std::string& path, std::string& error);
   static void ClearCache() { Cache().clear(); }
+  // Drops the cached asset of a path (its file changed) and returns it, so that a caller whose
+  // new file turns out broken can put the old one back with Keep.
+  template <class T>
+  static std::shared_ptr<T> Forget(const std::string& path) {
+    auto& cache = Cache();
+    auto it = cache.find(std::make_pair(std::type_index(typeid(T)), path));
+    if (it == cache.end()) return nullptr;
+    auto asset = std::static_pointer_cast<T>(it->second);
+    cache.erase(it);
+    return asset;
+  }
+  template <class T>
+  static void Keep(const std::string& path, std::shared_ptr<T> asset) {
+    if (asset) Cache()[std::make_pair(std::type_index(typeid(T)), path)] = std::move(asset);
+  }
 
  private:
   static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Cache() {

@@ -5,7 +5,11 @@
 #include "apps/ampere/command_line.h"
 #include "engine/app/runner.h"
 #include "engine/app/script.h"
+#include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/serialize/template.h"
+#include "engine/ui/text.h"
 #include "tests/support/test_world.h"
 
 namespace ampere::testing {
@@ -311,6 +315,79 @@ TEST(Runner, ABrokenSceneListOrSceneFailsClearly) {
   for (auto& l : Log::History())
     named |= l.text.find("scenes/Broken.json: object \"A\"") != std::string::npos;
   EXPECT_TRUE(named);
+}
+
+// --watch: an edit of the open scene's template reopens the scene with the camera where it
+// was; a broken edit keeps the last good scene and shows its error until an edit that builds.
+TEST(Runner, WatchReopensTheSceneOnAnEditAndKeepsTheLastGoodOneOnABrokenEdit) {
+  TempDir dir;
+  auto assets = dir.path() / "assets";
+  std::filesystem::create_directories(assets / "scenes");
+  std::filesystem::create_directories(assets / "prefabs");
+  std::ofstream(assets / "build.json") << R"({"scenes": ["scenes/Board.json"]})";
+  auto write = [&](const char* file, const std::string& text) { std::ofstream(assets / file) << text; };
+  const std::string scene = R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 40}]},
+    {"template": "prefabs/Block.json", "name": "Block"}]})";
+  auto block = [](const std::string& label) {
+    return R"({"root": {"name": "Block", "components": [{"type": "Text", "text": ")" + label + R"("}]}})";
+  };
+  write("scenes/Board.json", scene);
+  write("prefabs/Block.json", block("one"));
+  RunOptions o;
+  o.assetDir = assets;
+  o.dataDir = dir.path() / "data";
+  o.watch = true;
+  GameRun run(o);
+  ASSERT_TRUE(run.Start(false));
+  World& world = run.world();
+  auto frames = [&](double seconds) {
+    for (double t = 0; t < seconds; t += world.frameTime()) run.Frame(world.frameTime());
+  };
+  auto shown = [&](const char* path) {
+    Object* o = world.Find(path);
+    Text* t = o ? o->GetComponent<Text>() : nullptr;
+    return t ? t->text : std::string("(none)");
+  };
+  frames(0.5);
+  EXPECT_EQ(shown("Block"), "one");
+  world.Find("Camera")->transform().SetLocalPosition({1, 2, 3});  // where the designer looks from
+
+  write("prefabs/Block.json", block("two"));
+  frames(0.5);
+  EXPECT_EQ(shown("Block"), "two");
+  EXPECT_EQ(world.Find("Camera")->transform().localPosition(), Vec3(1, 2, 3));
+  EXPECT_EQ(shown("WatchError/Message"), "(none)");
+
+  struct Broken {
+    const char* file;
+    std::string text;
+    const char* error;
+  };
+  const Broken broken[] = {
+      {"scenes/Board.json", "{\"objects\": [", "scenes/Board.json: not valid JSON"},
+      {"prefabs/Block.json", R"({"root": {"name": "Block", "components": [{"type": "Nope"}]}})", "Nope"},
+  };
+  for (const Broken& b : broken) {
+    SCOPED_TRACE(b.file);
+    write(b.file, b.text);
+    frames(0.5);
+    EXPECT_EQ(shown("Block"), "two") << "the last good scene stays";
+    EXPECT_NE(shown("WatchError/Message").find(b.error), std::string::npos) << shown("WatchError/Message");
+    // Game code instantiating the template meanwhile gets the last good one too.
+    auto kept = Assets::Load<Template>("prefabs/Block.json");
+    ASSERT_TRUE(kept);
+    EXPECT_NE(kept->root().dump().find("two"), std::string::npos);
+    write("scenes/Board.json", scene);
+    write("prefabs/Block.json", block("two"));
+    frames(0.5);
+  }
+  write("prefabs/Block.json", block("three"));
+  frames(0.5);
+  EXPECT_EQ(shown("Block"), "three");
+  EXPECT_EQ(shown("WatchError/Message"), "(none)") << "a good edit takes the error away";
+  EXPECT_EQ(world.Find("Camera")->GetComponent<Camera>()->fieldOfView, 40);
+  run.Finish(0);
 }
 
 }  // namespace

@@ -204,8 +204,8 @@ TEST_F(FlowTest, ALevelOpenedDirectlyShowsItsPlaceAndKeepsTheStore) {
     EXPECT_EQ(TextOf("Canvas/HUD/LevelShow/LevelText"), "LEVEL " + std::to_string(c.shown));
     EXPECT_EQ(P().HasKey("level"), c.level.has_value());
     EXPECT_EQ(P().HasKey("levelnumber"), c.levelnumber.has_value());
-    if (c.level) EXPECT_EQ(P().GetInt("level"), *c.level);
-    if (c.levelnumber) EXPECT_EQ(P().GetInt("levelnumber"), *c.levelnumber);
+    EXPECT_EQ(P().GetInt("level", -1), c.level.value_or(-1));
+    EXPECT_EQ(P().GetInt("levelnumber", -1), c.levelnumber.value_or(-1));
   }
 }
 

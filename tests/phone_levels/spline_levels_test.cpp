@@ -145,14 +145,18 @@ TEST_F(SplineLevels, TimingBarPassBandIsInclusive) {
 
 TEST_F(SplineLevels, TimingBarStoppedBeforeItShowsNeverStarts) {
   Open("Level13");
+  auto& bar = *W().Get<barmeter>("BarCanvas/Timing");
+  // A band across the middle of the bar: the hidden needle's transform reads the middle, but the
+  // player saw it resting at the bottom.
+  bar.minPassVal = -100;
   Tap();
-  W().StepSeconds(0.7);
+  W().StepSeconds(0.5);
   Tap();  // before the meter: decided on the needle's resting place
   W().StepSeconds(1);
   EXPECT_FALSE(UIManager::instance->isPass);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1) << "the pending start was called off";
   EXPECT_EQ(W().Find("BarCanvas/Timing"), nullptr) << "the meter is gone";
-  W().StepSeconds(4);
+  W().StepSeconds(6);  // the ride to its end, then the throw
   EXPECT_TRUE(Active("Canvas/FailPanel"));
 }
 

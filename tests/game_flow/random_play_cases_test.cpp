@@ -31,7 +31,7 @@ const Case kCases[] = {
     {"tap on the throw pad", "Level20", 11,
      "drag 540 1500 740 1500 0.5\nwait 3\ntap 540 1500\nwait 1\ndrag 540 1500 760 1500 0.5\nwait 8\n",
      "missionCompleted"},
-    // The hop tutorial took only 90 +- 0.6 degrees (4 px of drag); this turn is 10 degrees short.
+    // The hop tutorial took only 90 +- 0.6 degrees (4 px of drag); this turn is 37 degrees short.
     {"hop tutorial, a turn nearly right", "Level21", 11,
      "tap 540 1500\nwait 1.5\ndrag 540 1500 723 1500 3\nwait 1.6\ntap 540 1500\nwait 5\n",
      "missionCompleted"},

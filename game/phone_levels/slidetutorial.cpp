@@ -56,7 +56,13 @@ void slidetutorial::Update() {
   // panel, and a player who has not turned far enough yet still needs it.
   if (sP->jumpDone && !correntNo.empty() && tutorialPanel && !tutorialPanel->activeSelf())
     tutorialPanel->SetActive(true);
-  Transform* turned = sC->parent->GetChild(1);
+  // The next pad: the first piece after the start, past a bar standing on a slot before it.
+  Transform* turned = nullptr;
+  for (Transform* child : sC->parent->children())
+    if (child != sC->parent->GetChild(0) && !child->object().CompareTag("Obstacle")) {
+      turned = child;
+      break;
+    }
   if (!start && ui && ui->startgame && input.GetMouseButtonDown(0)) {
     start = true;
     if (turned) turned->SetParent(nullptr);

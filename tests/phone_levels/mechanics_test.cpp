@@ -116,12 +116,12 @@ TEST(Mechanics, TheThrowBendIsClampedAndAStageHandsOver) {
 // obstacle puts it back on its last pad to wait for a tap instead of breaking it.
 TEST(Mechanics, TheShieldPutsAFallenHopperBackOnItsPad) {
   TestWorld w;
-  ASSERT_TRUE(OpenBoard(w, "Level22"));
+  ASSERT_TRUE(OpenBoard(w, "Level23"));  // a board whose phone hops on by itself
   Player::instance->ActiveShield();
   SlidePhoneControl& hopper = *w.Get<SlidePhoneControl>("Slider");
-  w.Tap(540, 1500);  // no turn: the second pad faces the camera
+  w.Tap(540, 1500);  // no turn: the power pad faces the camera
   ASSERT_TRUE(w.StepUntil([&] { return hopper.failed(); }, 4)) << "a plain side";
-  EXPECT_FALSE(w.Find("Track/P2") ? w.Find("Track/P2")->activeSelf() : w.Find("P2")->activeSelf());
+  EXPECT_FALSE(w.Find("Track/Power") ? w.Find("Track/Power")->activeSelf() : w.Find("Power")->activeSelf());
   ASSERT_TRUE(w.StepUntil([&] { return hopper.isLand; }, 4)) << "caught by the shield";
   EXPECT_FALSE(Player::instance->hasShield);
   EXPECT_TRUE(hopper.Rb->isKinematic());

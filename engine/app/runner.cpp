@@ -178,6 +178,10 @@ struct GameRun::Impl {
   std::vector<ScriptFailure> badLines;
   std::optional<SceneWatch> watch;
   double settle = -1;
+  // Each change of the time scale, at the game time it took effect: a reader of the script's
+  // game-time moments (the level report) turns them into the player's seconds with it.
+  Json timeScales = Json::array();
+  float lastScale = -1;
 };
 
 GameRun::GameRun(const RunOptions& options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
@@ -244,7 +248,13 @@ bool GameRun::Start(bool windowed) {
 void GameRun::Frame(double dt) {
   if (impl_->watch) impl_->watch->Poll(dt);  // between frames: no game code is running
   if (impl_->player) impl_->player->Update();
-  impl_->world->Step(dt);
+  World& world = *impl_->world;
+  if (world.timeScale() != impl_->lastScale) {
+    impl_->lastScale = world.timeScale();
+    impl_->timeScales.push_back(
+        Json::object({{"gameTime", world.time()}, {"scale", Rounded(impl_->lastScale)}}));
+  }
+  world.Step(dt);
 }
 
 bool GameRun::Settled() {
@@ -272,6 +282,7 @@ int GameRun::Finish(int code) {
     }
     extra["objects"] = ObjectsSection(world, options.reportObjects);
     extra["fps"] = options.fps;
+    extra["timeScale"] = impl_->timeScales;
     for (auto& [key, value] : extraReport.items()) extra[key] = value;
     if (!WriteReport(world, *options.report, extra, error)) {
       Log::Error(error);

@@ -258,7 +258,11 @@ class OpenAlDevice : public AudioDevice {
   bool StartStream(Voice& v, const AudioClip& clip, bool loop) {
     auto stream = std::make_unique<Stream>();
     stream->decoder = VorbisStream::Open(clip.encoded);
-    if (!stream->decoder) return false;
+    if (!stream->decoder) {
+      // Its pages were whole at load; only its Vorbis setup can fail here.
+      Log::Error("audio clip \"" + clip.name + "\": damaged: it does not decode; it plays silent");
+      return false;
+    }
     stream->loop = loop;
     alGenBuffers(Stream::kBuffers, stream->buffers);
     if (alGetError() != AL_NO_ERROR) return false;

@@ -1,4 +1,5 @@
 // Ogg Vorbis clips: short ones decoded whole, long ones kept compressed for streaming.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -46,53 +47,107 @@ uint32_t PageCrc(const uint8_t* page, size_t size) {
   return CrcUpdate(crc, page + 26, size - 26);
 }
 
+// What the pages say without decoding any sound: the identification header's channels and
+// rate, and the length (the last page's granule position, the frames up to its end).
+struct OggFacts {
+  int channels = 0;
+  int rate = 0;
+  uint64_t frames = 0;
+};
+
+// The first three packets must be Vorbis' identification, comment and setup headers.
+class HeaderPackets {
+ public:
+  // Takes one page's segments; false once a header is wrong.
+  bool Add(const uint8_t* lacing, size_t segments, const uint8_t* body, OggFacts& facts) {
+    for (size_t i = 0; i < segments && seen_ < 3; ++i) {
+      size_t take = std::min<size_t>(lacing[i], kKeep - std::min(kKeep, packet_.size()));
+      packet_.insert(packet_.end(), body, body + take);
+      body += lacing[i];
+      if (lacing[i] == 255) continue;  // the packet goes on
+      if (!Check(facts)) return false;
+      packet_.clear();
+      ++seen_;
+    }
+    return true;
+  }
+  bool complete() const { return seen_ == 3; }
+
+ private:
+  static constexpr size_t kKeep = 16;  // what is read of a packet: its type and the ident fields
+  bool Check(OggFacts& facts) const {
+    const uint8_t type = static_cast<uint8_t>(1 + 2 * seen_);  // 1, 3, 5
+    if (packet_.size() < 7 || packet_[0] != type || std::memcmp(&packet_[1], "vorbis", 6) != 0) return false;
+    if (seen_ > 0) return true;
+    if (packet_.size() < 16) return false;
+    const uint8_t* p = packet_.data();
+    uint32_t version = p[7] | (p[8] << 8) | (p[9] << 16) | (static_cast<uint32_t>(p[10]) << 24);
+    uint32_t rate = p[12] | (p[13] << 8) | (p[14] << 16) | (static_cast<uint32_t>(p[15]) << 24);
+    facts.channels = p[11];
+    facts.rate = rate <= 1'000'000 ? static_cast<int>(rate) : 0;
+    return version == 0;
+  }
+  std::vector<uint8_t> packet_;
+  int seen_ = 0;
+};
+
 // A cut file still opens and plays its first part: the pages must run to the file's end, the
 // last one marked last, and each must match its checksum (a damaged byte anywhere shows here,
-// without decoding the sound).
-std::string PageFault(const std::vector<uint8_t>& b) {
+// without decoding the sound). The headers and the length come from the same walk, so loading
+// a clip decodes nothing.
+std::string ReadPages(const std::vector<uint8_t>& b, OggFacts& facts) {
   constexpr size_t kHeader = 27;
+  const std::string notOgg = "not a whole Ogg file (cut short, or not Ogg)";
+  const std::string notVorbis = "not an Ogg Vorbis file (mono or stereo)";
+  HeaderPackets headers;
   size_t at = 0;
   bool last = false;
+  uint64_t granule = 0;
   while (at < b.size()) {
-    if (b.size() - at < kHeader || std::memcmp(&b[at], "OggS", 4) != 0 || b[at + 4] != 0)
-      return "not a whole Ogg file (cut short, or not Ogg)";
+    if (b.size() - at < kHeader || std::memcmp(&b[at], "OggS", 4) != 0 || b[at + 4] != 0) return notOgg;
     size_t segments = b[at + 26];
-    if (b.size() - at - kHeader < segments) return "not a whole Ogg file (cut short, or not Ogg)";
+    if (b.size() - at - kHeader < segments) return notOgg;
     size_t size = kHeader + segments;
     for (size_t i = 0; i < segments; ++i) size += b[at + kHeader + i];
-    if (size > b.size() - at) return "not a whole Ogg file (cut short, or not Ogg)";
+    if (size > b.size() - at) return notOgg;
     uint32_t stored =
         b[at + 22] | (b[at + 23] << 8) | (b[at + 24] << 16) | (static_cast<uint32_t>(b[at + 25]) << 24);
     if (PageCrc(&b[at], size) != stored)
       return "damaged: a page at byte " + std::to_string(at) + " fails its checksum";
+    if (!headers.complete() && !headers.Add(&b[at + kHeader], segments, &b[at + kHeader + segments], facts))
+      return notVorbis;
+    granule = 0;
+    for (int k = 7; k >= 0; --k) granule = (granule << 8) | b[at + 6 + k];
     last = (b[at + 5] & 4) != 0;
     at += size;
   }
-  return last ? "" : "not a whole Ogg file (cut short, or not Ogg)";
+  if (!last) return notOgg;
+  if (!headers.complete() || facts.channels < 1 || facts.channels > 2 || facts.rate <= 0) return notVorbis;
+  // A granule of -1 (no packet ends on the page) or beyond any real clip: no length to trust.
+  if (granule == 0 || granule >= (uint64_t{1} << 40)) return notVorbis;
+  facts.frames = granule;
+  return "";
 }
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromOgg(std::vector<uint8_t> bytes, std::string& error) {
-  if (std::string fault = PageFault(bytes); !fault.empty()) {
+  OggFacts facts;
+  if (std::string fault = ReadPages(bytes, facts); !fault.empty()) {
     error = fault;
     return nullptr;
   }
   auto encoded = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
-  auto stream = VorbisStream::Open(encoded);
-  if (!stream) {
-    error = "not an Ogg Vorbis file (mono or stereo)";
-    return nullptr;
-  }
   auto clip = std::make_shared<AudioClip>();
-  clip->channels = stream->channels();
-  clip->sampleRate = stream->sampleRate();
-  if (static_cast<float>(stream->frames()) >= kStreamSeconds * static_cast<float>(stream->sampleRate())) {
+  clip->channels = facts.channels;
+  clip->sampleRate = facts.rate;
+  auto frames = static_cast<size_t>(facts.frames);
+  if (static_cast<float>(frames) >= kStreamSeconds * static_cast<float>(facts.rate)) {
     clip->encoded = std::move(encoded);
-    clip->streamFrames = stream->frames();
+    clip->streamFrames = frames;
     return clip;
   }
   clip->undecoded_ = std::move(encoded);
-  clip->undecodedFrames_ = stream->frames();
+  clip->undecodedFrames_ = frames;
   return clip;
 }
 

@@ -145,8 +145,8 @@ void PhysicsScene::ApplyBodyKind(BodyProxy& bp) {
   btRigidBody& b = *bp.bt;
   bool kinematic = bp.rb->isKinematic();
   if (kinematic != bp.builtKinematic) {
-    b.setLinearVelocity({0, 0, 0});
-    b.setAngularVelocity({0, 0, 0});
+    if (kinematic || !bp.velocityGiven) b.setLinearVelocity({0, 0, 0});
+    if (kinematic || !bp.spinGiven) b.setAngularVelocity({0, 0, 0});
     b.clearForces();
   }
   int flags = b.getCollisionFlags();

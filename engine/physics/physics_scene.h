@@ -91,6 +91,9 @@ struct BodyProxy {
   float placedBottom = 0;
   unsigned long long poseVersion = ~0ull;
   bool hasMove = false, hasTurn = false;
+  // Velocities given since the last step: a body turned dynamic in the same frame keeps them,
+  // whichever of the two calls came first.
+  bool velocityGiven = false, spinGiven = false;
   Vec3 movePosition{0, 0, 0};
   Quat moveRotation{1, 0, 0, 0};
   // A kinematic body's move of one frame, spread over that frame's steps (a long frame's move

@@ -72,7 +72,8 @@ void PhysicsScene::Sync(float dt) {
       dyn.updateSingleAabb(&b);
       bp.poseVersion = t.poseVersion();
     }
-    if (dt <= 0) continue;
+    if (dt <= 0) continue;  // a query's sync: the frame goes on
+    bp.velocityGiven = bp.spinGiven = false;
     stepDt = dt;
     if (bp.hasMove || bp.hasTurn) {
       btTransform pose = (bp.gliding ? bp.glideTarget : b.getWorldTransform()) * bp.principal.inverse();

@@ -59,6 +59,7 @@ Vec3 Rigidbody::velocity() const { return proxy_ ? FromBt(proxy_->bt->getLinearV
 void Rigidbody::SetVelocity(Vec3 v) {
   if (!proxy_ || !Finite(v)) return;
   proxy_->bt->setLinearVelocity(ToBt(v) * proxy_->bt->getLinearFactor());
+  proxy_->velocityGiven = true;
   if (glm::length(v) > 0) proxy_->bt->activate(true);
 }
 
@@ -69,6 +70,7 @@ Vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(Vec3 w) {
   if (!proxy_ || !Finite(w)) return;
   proxy_->bt->setAngularVelocity(ToBt(w) * proxy_->bt->getAngularFactor());
+  proxy_->spinGiven = true;
   if (glm::length(w) > 0) proxy_->bt->activate(true);
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -288,13 +289,32 @@ struct ObjLine {
     SkipSpace();
     if (at < end && *at == '+') ++at;
     float v = 0;
-    auto [p, ec] = std::from_chars(at, end, v);
-    if (ec != std::errc()) {
+    const char* p = ParseFloat(at, end, v);
+    if (!p) {
       at = end;
       return 0;
     }
     at = p;
     return v;
+  }
+  // from_chars where the library reads floats with it; the web's libc++ does not, and reads a
+  // copy of the number with strtof (no program here changes the "C" locale).
+  static const char* ParseFloat(const char* from, const char* to, float& v) {
+#if defined(__cpp_lib_to_chars)
+    auto [p, ec] = std::from_chars(from, to, v);
+    return ec == std::errc() ? p : nullptr;
+#else
+    char copy[64];
+    size_t n = 0;
+    while (from + n < to && n + 1 < sizeof copy && !Space(from[n]) && from[n] != '\n') {
+      copy[n] = from[n];
+      ++n;
+    }
+    copy[n] = 0;
+    char* stop = nullptr;
+    v = std::strtof(copy, &stop);
+    return stop == copy ? nullptr : from + (stop - copy);
+#endif
   }
 };
 

@@ -1,7 +1,5 @@
 #include "engine/render/window.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,12 +12,15 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/sdl_library.h"
 
 namespace ampere {
 
 namespace {
 // Taken while the program loads, so "first frame" figures count the start-up too.
 const auto kProcessStart = std::chrono::steady_clock::now();
+// SDL2, once the first window has loaded it; every use below comes after a window opened.
+const sdl::Api* api = nullptr;
 }  // namespace
 
 struct Window::Impl {
@@ -28,43 +29,49 @@ struct Window::Impl {
   Uint64 frameStart = 0;
   std::map<SDL_FingerID, int> fingers;  // SDL finger -> our finger index
   ~Impl() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (context) api->GL_DeleteContext(context);
+    if (window) api->DestroyWindow(window);
+    api->QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
+  std::string loadError;
+  if (!api) api = sdl::Load(&loadError);
+  if (!api) {
+    if (error) *error = "cannot start the video system: " + loadError;
+    return nullptr;
+  }
   auto fail = [&](const std::string& what) {
-    if (error) *error = what + (SDL_GetError()[0] ? std::string(": ") + SDL_GetError() : "");
+    if (error) *error = what + (api->GetError()[0] ? std::string(": ") + api->GetError() : "");
     return nullptr;
   };
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as touches, not as a mouse too
-  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system (no display?)");
+  api->SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as touches, not as a mouse too
+  api->SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (api->InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system (no display?)");
   std::unique_ptr<Window> w(new Window());
   w->impl_ = std::make_unique<Impl>();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  api->GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  api->GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  api->GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  api->GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  api->GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-  w->impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      options.width, options.height, flags);
+  w->impl_->window = api->CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
   if (!w->impl_->window) return fail("cannot open a window");
-  w->impl_->context = SDL_GL_CreateContext(w->impl_->window);
+  w->impl_->context = api->GL_CreateContext(w->impl_->window);
   if (!w->impl_->context) return fail("cannot create an OpenGL ES 3.0 context");
-  SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
-  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  api->GL_MakeCurrent(w->impl_->window, w->impl_->context);
+  api->GL_SetSwapInterval(options.vsync ? 1 : 0);
   w->renderer_ = std::make_unique<GlRenderer>();
   std::string glError;
   if (!w->renderer_->Init(&glError)) {
     if (error) *error = "the GL context cannot run the renderer: " + glError;
     return nullptr;
   }
-  w->impl_->frameStart = SDL_GetPerformanceCounter();
+  w->impl_->frameStart = api->GetPerformanceCounter();
   return w;
 }
 
@@ -75,19 +82,19 @@ Window::~Window() {
 
 int Window::drawableWidth() const {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  api->GL_GetDrawableSize(impl_->window, &w, &h);
   return w;
 }
 
 int Window::drawableHeight() const {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  api->GL_GetDrawableSize(impl_->window, &w, &h);
   return h;
 }
 
 namespace {
 std::string KeyName(SDL_Keycode key) {
-  std::string name = SDL_GetKeyName(key);
+  std::string name = api->GetKeyName(key);
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
   return name;
 }
@@ -96,7 +103,7 @@ std::string KeyName(SDL_Keycode key) {
 bool Window::PollEvents(World& world) {
   Input& input = Input::Of(world);
   int ww = 0, wh = 0;
-  SDL_GetWindowSize(impl_->window, &ww, &wh);
+  api->GetWindowSize(impl_->window, &ww, &wh);
   int dw = drawableWidth(), dh = drawableHeight();
   input.SetScreenSize(dw, dh);
   // Window points (top-left origin) to drawable pixels (bottom-left origin).
@@ -106,7 +113,7 @@ bool Window::PollEvents(World& world) {
   };
   bool open = true;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (api->PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         world.NotifyQuit();
@@ -176,19 +183,19 @@ bool Window::PollEvents(World& world) {
 
 void Window::Render(World& world) { renderer_->Render(world, drawableWidth(), drawableHeight()); }
 
-void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+void Window::Present() { api->GL_SwapWindow(impl_->window); }
 
 void Window::WaitForNextFrame(int fps) {
-  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 freq = api->GetPerformanceFrequency();
   if (fps > 0) {
     Uint64 frame = freq / static_cast<Uint64>(fps);
-    Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 now = api->GetPerformanceCounter();
     if (now - impl_->frameStart < frame) {
       double left = static_cast<double>(frame - (now - impl_->frameStart)) / static_cast<double>(freq);
       std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
   }
-  impl_->frameStart = SDL_GetPerformanceCounter();
+  impl_->frameStart = api->GetPerformanceCounter();
 }
 
 bool Window::SaveScreenshot(const std::string& path, std::string* error) {

@@ -23,6 +23,18 @@ void LevelPosition::Store() const {
 
 bool LevelPosition::randomPhase() const { return buildIndex > LastLevelScene(); }
 
+int LevelPosition::ListedScene() const {
+  int level = std::max(buildIndex, FirstLevelScene());
+  if (IsLevelScene(level)) return level;
+  int next = NextLevelScene(level);
+  return next < 0 ? level : next;
+}
+
+int LevelPosition::ShownOn(int openIndex) const {
+  if (randomPhase() || !IsLevelScene(openIndex) || openIndex == ListedScene()) return levelNumber;
+  return LevelPlace(openIndex);
+}
+
 LevelPosition LevelPosition::Completed(int openIndex, int step) const {
   int next = randomPhase() ? LastLevelScene() + 1 : openIndex + step;
   return {std::min(levelNumber, kMaxLevelNumber - 1) + 1, next};

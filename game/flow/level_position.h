@@ -16,6 +16,13 @@ struct LevelPosition {
   static LevelPosition Stored();
   void Store() const;
   bool randomPhase() const;
+  // The level scene the stored index opens outside the random phase: a level scene whenever
+  // one can be opened.
+  int ListedScene() const;
+  // The number the HUD shows on the open level scene: the stored one on the level this
+  // position opens and on every level of the random phase; on another level (a designer opens
+  // any with --scene) its place in the list. Reads and stores nothing.
+  int ShownOn(int openIndex) const;
   // Where completing the open scene `openIndex` leads, `step` scenes on down the list.
   LevelPosition Completed(int openIndex, int step) const;
 };

@@ -29,4 +29,10 @@ int NextLevelScene(int buildIndex) {
   return -1;
 }
 
+int LevelPlace(int buildIndex) {
+  int menu = SceneManager::BuildIndexOf(kMenuScene);
+  bool menuBefore = menu >= FirstLevelScene() && menu < buildIndex;
+  return buildIndex - FirstLevelScene() + 1 - (menuBefore ? 1 : 0);
+}
+
 }  // namespace ampere::game

@@ -14,5 +14,8 @@ bool IsLevelScene(int buildIndex);
 int RandomLevelScene();
 // The first level scene at or after `buildIndex`, wrapping round; -1 when none can be opened.
 int NextLevelScene(int buildIndex);
+// A level's place in the list, as a player walking it from the first level counts: 1 for the
+// first level scene; the menu, wherever it is listed, is not counted.
+int LevelPlace(int buildIndex);
 
 }  // namespace ampere::game

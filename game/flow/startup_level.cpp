@@ -10,11 +10,7 @@ int StartupLevel::Pick() {
   // In the random phase: a random level scene. The boot scene and the menu are never picked, so
   // start-up cannot come back here.
   if (at.randomPhase()) return RandomLevelScene();
-  int level = at.buildIndex;
-  if (level < FirstLevelScene()) level = FirstLevelScene();
-  if (IsLevelScene(level)) return level;
-  int next = NextLevelScene(level);
-  return next < 0 ? level : next;
+  return at.ListedScene();
 }
 
 void StartupLevel::Open() {

@@ -108,7 +108,11 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
-  if (LevelNumberText) LevelNumberText->text = "LEVEL " + std::to_string(LevelNumber);
+  if (LevelNumberText) {
+    int shown = LevelPosition{LevelNumber, LevelPosition::Stored().buildIndex}.ShownOn(
+        SceneManager::activeSceneBuildIndex());
+    LevelNumberText->text = "LEVEL " + std::to_string(shown);
+  }
   if (pluginScript::Instance) StartEvent();
   Application::SetTargetFrameRate(60);
   AssignWinWords();

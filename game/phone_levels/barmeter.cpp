@@ -35,7 +35,7 @@ void barmeter::Update() {
   // for the meter (a first level: a tap too soon changes nothing).
   if (waitsForTheMeter && !MeterShown()) return;
   HoldTheThrow(false);
-  float y = anchorPos ? anchorPos->localPosition().y : 0.0f;
+  float y = NeedleY();
   bool pass = minPassVal <= y && y <= maxPassVal;
   ui->isPass = pass;
   if (const Ref<AudioSource>& a = pass ? ui->correctaudio : ui->wrongaudio) a->SetEnabled(true);
@@ -48,6 +48,15 @@ void barmeter::Update() {
 }
 
 bool barmeter::MeterShown() const { return barMeter && barMeter->activeSelf(); }
+
+float barmeter::NeedleY() const {
+  if (!anchorPos) return 0;
+  // A hidden meter has never been laid out: its needle's transform still reads the middle of
+  // the bar, while the player is shown it resting where the layout puts it (the bottom).
+  if (!MeterShown())
+    if (auto* rect = anchorPos->object().GetComponent<RectTransform>()) return rect->anchoredPosition().y;
+  return anchorPos->localPosition().y;
+}
 
 bool barmeter::AcceptsInput() const { return !stopped; }
 

@@ -35,6 +35,7 @@ class barmeter : public Behaviour, public LevelMechanic {
 
  private:
   bool MeterShown() const;
+  float NeedleY() const;  // where the player sees the needle on the bar
   void HoldTheThrow(bool hold);
   bool levelstarted = false;
   bool stopped = false;

@@ -1,5 +1,7 @@
 #include "game/phone_levels/drift.h"
 
+#include <algorithm>
+
 #include "game/flow/ui_manager.h"
 #include "game/phone_levels/player.h"
 #include "platform/tween.h"
@@ -10,7 +12,14 @@ void Drift::Visit(Fields& f) {
   f("target", target)("speed", speed)("rotateSpeed", rotateSpeed)("turnValue", turnValue)("direction",
                                                                                           direction);
   f("start", start)("isPin", isPin)("isAutoTurn", isAutoTurn)("lineRenderer", lineRenderer);
-  f("winCamera", winCamera)("stop", stop)("help", help);
+  f("winCamera", winCamera)("stop", stop)("help", help)("stopAtExit", stopAtExit);
+}
+
+float Drift::SwingLeft() const {
+  // Degrees still to swing, the swing's way round, to the exit heading; a little past it (the
+  // last frame's step) counts as there.
+  float left = math::Repeat(direction * (turnValue - transform().eulerAngles().y), 360);
+  return left > 330 ? 0.0f : left;
 }
 
 void Drift::Start() { audioSource = object().GetComponent<AudioSource>(); }
@@ -24,7 +33,10 @@ void Drift::Update() {
   if (input.GetMouseButton(0) && isPin && target) {
     tween::Kill(transform());
     direction = turnValue == 90 || turnValue == 180 || turnValue == 270 || turnValue == 360 ? 1 : -1;
-    transform().RotateAround(target->position(), math::Up(), rotateSpeed * direction * dt);
+    float step = rotateSpeed * dt;
+    // A pin that stops the swing at its exit heading: holding on waits there, on the tether.
+    if (stopAtExit) step = std::min(step, SwingLeft());
+    transform().RotateAround(target->position(), math::Up(), step * direction);
     if (lineRenderer) {
       lineRenderer->SetEnabled(true);
       lineRenderer->SetPositionCount(2);

@@ -1,7 +1,8 @@
 #pragma once
 // The drift carrier: drives forward on its own; at a pin, holding swings it round the pin on a
 // tether and releasing drives on in the new heading (snapped to the pin's exit heading inside
-// its auto-turn zone). Leaving the track breaks the phone; the finish line ends the run.
+// its auto-turn zone; a forgiving pin stops the swing there). Leaving the track breaks the phone;
+// the finish line ends the run.
 #include "platform/engine.h"
 
 namespace ampere::game {
@@ -20,6 +21,8 @@ class Drift : public Behaviour {
   Ref<Object> winCamera;
   bool stop = false;
   bool help = false;
+  // Set by the pin the carrier is at: the swing stops at the pin's exit heading.
+  bool stopAtExit = false;
   Ref<AudioSource> audioSource;
 
   void Start() override;
@@ -28,6 +31,7 @@ class Drift : public Behaviour {
   void Visit(Fields& f) override;
 
  private:
+  float SwingLeft() const;
   bool isFail = false;
 };
 

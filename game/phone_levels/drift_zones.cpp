@@ -17,6 +17,7 @@ void Pin::OnTriggerEnter(Collider& other) {
     d->isPin = true;
     d->target = &transform();
     d->turnValue = rotateY;
+    d->stopAtExit = stopAtExit;
   }
 }
 
@@ -24,6 +25,7 @@ void Pin::OnTriggerExit(Collider& other) {
   if (Drift* d = CarrierOf(other)) {
     d->isPin = false;
     d->isAutoTurn = false;
+    d->stopAtExit = false;
     d->target = nullptr;
   }
 }

@@ -12,9 +12,12 @@ class Drift;
 class Pin : public Behaviour {
  public:
   float rotateY = 90;
+  // A forgiving pin: holding on past the exit heading keeps the carrier there instead of
+  // swinging it off the track.
+  bool stopAtExit = false;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
-  void Visit(Fields& f) override { f("rotateY", rotateY); }
+  void Visit(Fields& f) override { f("rotateY", rotateY)("stopAtExit", stopAtExit); }
 };
 
 class AutoTurnCollider : public Behaviour {

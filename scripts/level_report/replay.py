@@ -16,7 +16,8 @@ def _scratch():
 
 
 def play(binary, assets, level, script_text, fps=60):
-    """The run's result: {"won": bool, "bonus": int | None, "error": str | None}."""
+    """The run's result: {"won": bool, "bonus": int | None, "error": str | None, "timeScale": the
+    report's time-scale changes}."""
     work = _scratch()
     try:
         script = os.path.join(work, "script.txt")
@@ -40,7 +41,8 @@ def play(binary, assets, level, script_text, fps=60):
         for t in r.get("texts", []):
             if t["path"] == "Canvas/BonusPanel/Collected" and t["text"].isdigit():
                 bonus = int(t["text"])
-        return {"won": ends[:1] == ["missionCompleted"], "bonus": bonus, "error": None}
+        return {"won": ends[:1] == ["missionCompleted"], "bonus": bonus, "error": None,
+                "timeScale": r.get("timeScale", [])}
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

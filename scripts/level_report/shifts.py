@@ -77,11 +77,16 @@ def _wait_between(lines, start, stop):
     return None
 
 
-def shifted_in_time(lines, index, delta):
+def shifted_in_time(lines, index, delta, carry=False):
     """A copy with input `index` moved `delta` seconds (later when positive), the inputs after it
-    kept where they were. None when the move would pass a neighbouring input or time zero."""
+    kept where they were, or with `carry` moved along with it (a player who answers what the
+    moved input set going). None when the move would pass a neighbouring input or time zero."""
     delta = round(delta, 3)  # scripts are written to the millisecond
     out = [Line(l.at, l.word, list(l.args), l.comment) for l in lines]
+    if carry:
+        for later in out[index + 1:]:
+            if later.at is not None:
+                later.at += delta
     acting = inputs(lines)
     k = acting.index(index)
     before = acting[k - 1] + 1 if k > 0 else 0
@@ -105,7 +110,7 @@ def shifted_in_time(lines, index, delta):
         else:
             return None
     # The next input keeps its moment: the wait before it gives back what this one took.
-    if after is not None and out[after].at is None:
+    if after is not None and out[after].at is None and not carry:
         w = _wait_between(out, index + 1, after)
         if w is None:
             return None
@@ -116,6 +121,8 @@ def shifted_in_time(lines, index, delta):
     # Every other input where it was, this one between its neighbours: else the move is one the
     # script cannot make (it would push the next input on, as an "@T" past its time does).
     was, now = moments(lines), moments(out)
+    if carry:
+        was = [t + delta if i > k else t for i, t in enumerate(was)]
     if any(abs(a - b) > 5e-4 for i, (a, b) in enumerate(zip(was, now)) if i != k):
         return None
     if (k > 0 and now[k] < now[k - 1]) or (k + 1 < len(now) and now[k] > now[k + 1]):
@@ -144,10 +151,14 @@ def shifted_in_place(lines, index, dx, dy, end_only=False):
 def probes(lines):
     """Every way of moving each input: (input index, kind, (axis, sign), maker(amount) -> lines)."""
     out = []
-    for i in inputs(lines):
+    acting = inputs(lines)
+    for i in acting:
         word = lines[i].word
         for sign in (-1, 1):
             out.append((i, "time", ("time", sign), lambda d, i=i, s=sign: shifted_in_time(lines, i, s * d)))
+            if i != acting[-1]:
+                out.append((i, "time", ("time, the rest along", sign),
+                            lambda d, i=i, s=sign: shifted_in_time(lines, i, s * d, carry=True)))
         if word not in PLACED:
             continue
         for axis in ("x", "y"):

@@ -5,6 +5,7 @@
 #include "apps/ampere/command_line.h"
 #include "engine/app/runner.h"
 #include "engine/app/script.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
@@ -28,6 +29,7 @@ class InputWatcher : public Behaviour {
       Prefs::SetInt("keys", Prefs::GetInt("keys") + 1);
     }
     if (in.GetMouseButtonUp(0)) Prefs::SetInt("taps", Prefs::GetInt("taps") + 1);
+    if (in.GetKeyDown("h")) Time::SetTimeScale(0.5f);  // slow motion, as the aim and the bar do
   }
   void Note(const char* what, Vec3 p) {
     seen.push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
@@ -255,6 +257,28 @@ TEST(Runner, ScriptFailuresAreReportedWithTheirLines) {
     for (auto& t : r["texts"]) pressed |= t["text"] == "pressed";
     EXPECT_EQ(pressed, c.played) << "the good click acts only in a script that plays";
   }
+}
+
+// The report lists each time-scale change at the game time it took effect, so a script's
+// game-time moments can be read as the player's seconds.
+TEST(Runner, ReportListsTheTimeScaleChanges) {
+  TempDir dir;
+  auto script = dir.path() / "play.txt";
+  std::ofstream(script) << "wait 1\nkey h\nwait 1\n";
+  RunOptions o;
+  o.headless = true;
+  o.assetDir = Fixtures();
+  o.dataDir = dir.path() / "data";
+  o.script = script;
+  o.report = dir.path() / "report.json";
+  ASSERT_EQ(RunGame(o), 0);
+  Json r = Json::parse(std::ifstream(*o.report));
+  ASSERT_EQ(r["timeScale"].size(), 2u) << r["timeScale"].dump();
+  EXPECT_EQ(r["timeScale"][0], Json::parse(R"({"gameTime": 0.0, "scale": 1.0})"));
+  EXPECT_NEAR(r["timeScale"][1]["gameTime"].get<double>(), 1.0, 0.05);
+  EXPECT_EQ(r["timeScale"][1]["scale"], 0.5);
+  // The second game second took two of the player's, and the two settling seconds one more.
+  EXPECT_NEAR(r["realTime"].get<double>() - r["gameTime"].get<double>(), 2.0, 0.1);
 }
 
 // A front end that owns the loop (the web page) steps a GameRun itself: the script plays, the

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/vorbis_stream.h"
 #include "engine/core/random.h"
 #include "tests/support/test_world.h"
 
@@ -14,6 +19,30 @@ namespace {
 const char* kScene = R"({"objects": [
   {"name": "Coin", "components": [{"type": "AudioSource", "clip": "sounds/coin.ogg", "playOnAwake": false}]},
   {"name": "Music", "components": [{"type": "AudioSource", "clip": "sounds/music.ogg", "loop": true}]}]})";
+
+// Loading a clip decodes nothing: its channels, rate and length come from its Ogg pages. They
+// must be what the decoder finds in every shipped sound, or a clip would end early or late.
+TEST(Audio, AClipsPagesGiveTheLengthItsDecoderFinds) {
+  int checked = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(AMPERE_DEFAULT_ASSET_DIR) / "sounds")) {
+    if (entry.path().extension() != ".ogg") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                        std::istreambuf_iterator<char>());
+    std::string error;
+    auto clip = AudioClip::FromOgg(*bytes, error);
+    ASSERT_NE(clip, nullptr) << error;
+    auto decoder = VorbisStream::Open(bytes);
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(clip->channels, decoder->channels());
+    EXPECT_EQ(clip->sampleRate, decoder->sampleRate());
+    EXPECT_EQ(clip->frames(), decoder->frames());
+    ++checked;
+  }
+  EXPECT_GT(checked, 10) << "the shipped sounds were found";
+}
 
 TEST(Audio, HeadlessSourcesKeepTheirPlayingState) {
   AudioDevice::UseNullDeviceForTesting();

@@ -176,6 +176,39 @@ TEST_F(FlowTest, ALevelListedAfterTheMenuIsPlayed) {
   EXPECT_NE(Scene(), kMenu);
 }
 
+// A designer opens any level directly (--scene): the HUD shows that level's place in the list,
+// the player's own number only on the level the store opens, and the store is left as it was.
+TEST_F(FlowTest, ALevelOpenedDirectlyShowsItsPlaceAndKeepsTheStore) {
+  struct Case {
+    const char* name;
+    std::optional<int> level, levelnumber;  // stored
+    int opened;
+    int shown;
+  };
+  const Case cases[] = {
+      {"fresh store", std::nullopt, std::nullopt, 5, 5},
+      {"another level than the stored one", 2, 2, 9, 9},
+      {"the stored level, under the player's number", 7, 4, 7, 4},
+      {"a stored index below the list opens the first level", 0, 6, 1, 6},
+      {"random phase: the player's number on any level", kMenu, 80, 3, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    MakeSdk(Config());
+    if (c.level) P().SetInt("level", *c.level);
+    if (c.levelnumber) P().SetInt("levelnumber", *c.levelnumber);
+    W().OpenSceneFile("scenes/" + scene_list::Names()[c.opened] + ".json");
+    ASSERT_TRUE(W().StepUntil([] { return UIManager::instance && UIManager::instance->started(); }, 2));
+    ASSERT_EQ(Scene(), c.opened);
+    EXPECT_EQ(TextOf("Canvas/HUD/LevelShow/LevelText"), "LEVEL " + std::to_string(c.shown));
+    EXPECT_EQ(P().HasKey("level"), c.level.has_value());
+    EXPECT_EQ(P().HasKey("levelnumber"), c.levelnumber.has_value());
+    EXPECT_EQ(P().GetInt("level", -1), c.level.value_or(-1));
+    EXPECT_EQ(P().GetInt("levelnumber", -1), c.levelnumber.value_or(-1));
+  }
+}
+
 TEST_F(FlowTest, RetryAndTheSKey) {
   P().SetInt("randomLevel", 6);
   ASSERT_TRUE(Boot());

@@ -23,9 +23,10 @@ struct Case {
 
 const Case kCases[] = {
     // The aim's line stopped on a shelf's or block's edge while a cast past its last point found
-    // the charger: the phone rested there with neither outcome.
-    {"aim ends on the shelf's edge", "Level2", 11, "drag 540 1500 710 1500 0.5\nwait 12\n", "missionFailed"},
-    {"aim ends on a block's edge", "Level4", 11, "drag 540 1500 400 1500 0.5\nwait 12\n", "missionFailed"},
+    // the charger: the phone rested there with neither outcome. Each shot here would win with one
+    // more point on its line.
+    {"aim ends on the shelf's edge", "Level2", 11, "drag 540 1500 944 1500 0.5\nwait 12\n", "missionFailed"},
+    {"aim ends on a block's edge", "Level4", 11, "drag 540 1500 375 1500 0.5\nwait 12\n", "missionFailed"},
     {"aim ends on the wall's edge", "Level8", 11, "drag 540 1500 906 1500 0.6\nwait 12\n", "missionFailed"},
     // A one-frame tap on the pad threw the phone to the pad itself and took every later drag.
     {"tap on the throw pad", "Level20", 11,

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/serialize/scene_loader.h"
+#include "engine/serialize/template.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/selectable.h"
 #include "tests/game_flow/flow_fixture.h"
@@ -33,6 +35,7 @@ struct Screen {
   const char* name;
   std::vector<const char*> open;   // switched on in this order
   std::vector<const char*> close;  // switched off after (faces that take turns)
+  const char* placed = nullptr;    // a template placed over the level first (the fake advert)
 };
 
 TEST_F(FlowTest, EveryControlOfEveryScreenTakesAFingerAcross48Dp) {
@@ -61,6 +64,7 @@ TEST_F(FlowTest, EveryControlOfEveryScreenTakesAFingerAcross48Dp) {
       {"phone shop", {"Canvas/PhoneShop/Panel"}, {}},
       {"charger shop", {"Canvas/ChargerShop/Panel"}, {}},
       {"no video", {"Canvas/NoVideoPopup"}, {}},
+      {"advert", {"AdOverlay/Close", "AdOverlay"}, {}, "prefabs/AdOverlay.json"},
   };
   EventSystem* events = W()->GetSystem<EventSystem>();
   ASSERT_NE(events, nullptr);
@@ -69,6 +73,14 @@ TEST_F(FlowTest, EveryControlOfEveryScreenTakesAFingerAcross48Dp) {
   for (const Screen& s : screens) {
     SCOPED_TRACE(s.name);
     std::vector<std::pair<Object*, bool>> restore;
+    Object* placed = nullptr;
+    if (s.placed) {
+      std::string error;
+      auto tmpl = Assets::Load<Template>(s.placed, &error);
+      ASSERT_TRUE(tmpl) << error;
+      placed = SceneLoader::Of(*W()).Instantiate(*tmpl);
+      ASSERT_NE(placed, nullptr) << s.placed;
+    }
     for (const char* path : s.open) {
       Object* o = W().Find(path);
       ASSERT_NE(o, nullptr) << path;
@@ -98,6 +110,7 @@ TEST_F(FlowTest, EveryControlOfEveryScreenTakesAFingerAcross48Dp) {
       }
     }
     for (auto it = restore.rbegin(); it != restore.rend(); ++it) it->first->SetActive(it->second);
+    if (placed) Destroy(placed);
   }
   EXPECT_GT(controls, 40) << "the screens' controls were found";
   EXPECT_EQ(misses, std::vector<std::string>{}) << "presses within 24 dp of a control's middle that miss it";

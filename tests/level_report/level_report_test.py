@@ -2,7 +2,7 @@
 breach. Run by CTest (level_report_rules)."""
 import unittest
 
-from level_report import rules, shifts
+from level_report import rules, shifts, tightest
 
 
 def moments(text):
@@ -35,6 +35,19 @@ class Shifts(unittest.TestCase):
                     self.assertIsNone(moved)
                 else:
                     self.assertEqual(moments(shifts.render(moved)), expected)
+        carried = [  # the later inputs moved along with it: waits and "@T" lines alike
+            (second, 0.3, [0, 1.8, 4.3]),
+            (second, -0.5, [0, 1.0, 3.5]),
+            (shifts.inputs(lines)[0], 0.2, [0.2, 1.7, 4.2]),
+            (second, -1.6, None),
+        ]
+        for index, delta, expected in carried:
+            with self.subTest(index=index, delta=delta, carry=True):
+                moved = shifts.shifted_in_time(lines, index, delta, carry=True)
+                if expected is None:
+                    self.assertIsNone(moved)
+                else:
+                    self.assertEqual(moments(shifts.render(moved)), expected)
         self.assertEqual(moments(shifts.render(lines)), [0, 1.5, 4], "the original is left as it was")
         self.assertIn("# three taps", shifts.render(lines))
 
@@ -46,7 +59,46 @@ class Shifts(unittest.TestCase):
         self.assertIsNone(shifts.shifted_in_place(lines, 0, 300, 0))
         kinds = {(k, axis) for _, k, (axis, _), _ in shifts.probes(lines)}
         self.assertEqual(kinds, {("time", "time"), ("place", "x"), ("place", "y"), ("place", "end x"),
-                                 ("place", "end y")})
+                                 ("place", "end y")}, "a last input has no rest to move along")
+
+
+class Tightest(unittest.TestCase):
+    def test_the_search_finds_the_first_edge_even_where_wins_come_back_further_out(self):
+        # A move of d seconds wins inside the window, and again wherever a repeating needle
+        # comes back (every 0.16 s, as a timing bar does): the window is the first edge only.
+        def outcome(window, period=None):
+            def play(text):
+                d = shifts.parse(text)[0].at
+                inside = d <= window or (period and abs(d - round(d / period) * period) <= window)
+                return {"won": bool(inside), "bonus": None, "error": None}
+            return play
+
+        make = lambda d: shifts.parse(f"@{d:.3f} tap 540 960\n")
+        cases = [  # (play, expected amount, capped)
+            (outcome(0.04, period=0.16), 0.04, False),
+            (outcome(0.2), 0.2, False),
+            (outcome(1.0), tightest.CAPS["time"], True),
+        ]
+        for play, amount, capped in cases:
+            with self.subTest(amount=amount):
+                found, at_cap, _ = tightest._search(play, {}, make, "time")
+                self.assertAlmostEqual(found, amount, delta=tightest.RESOLUTION["time"])
+                self.assertEqual(at_cap, capped)
+
+    def test_game_seconds_read_as_the_players_through_slow_motion(self):
+        scales = [{"gameTime": 0.0, "scale": 1.0}, {"gameTime": 2.0, "scale": 0.1}, {"gameTime": 3.0, "scale": 1.0}]
+        cases = [  # (start, amount, sign, player's seconds)
+            (1.0, 0.5, 1, 0.5),  # before the slow motion: as written
+            (2.2, 0.05, 1, 0.5),  # inside it: ten times longer for the player
+            (2.2, 0.05, -1, 0.5),
+            (1.9, 0.2, 1, 0.1 + 1.0),  # across its start
+            (3.1, 0.2, -1, 0.1 + 1.0),  # across its end
+            (0.1, 0.5, -1, 0.1),  # never before the start of the run
+        ]
+        for start, amount, sign, expected in cases:
+            with self.subTest(start=start, sign=sign):
+                self.assertAlmostEqual(tightest.player_seconds(scales, start, amount, sign), expected)
+        self.assertAlmostEqual(tightest.player_seconds([], 5.0, 0.3, 1), 0.3, msg="no changes: real time")
 
 
 def row(level, position, mechanic, win, time=1.0, place=100.0, intent=None):

@@ -13,6 +13,7 @@
 #include "game/phone_levels/charger_pin_movement.h"
 #include "game/phone_levels/create_spline1.h"
 #include "game/phone_levels/drift.h"
+#include "game/phone_levels/drift_zones.h"
 #include "game/phone_levels/goal_pass.h"
 #include "game/phone_levels/ground_check.h"
 #include "game/phone_levels/player.h"
@@ -145,14 +146,18 @@ TEST_F(SplineLevels, TimingBarPassBandIsInclusive) {
 
 TEST_F(SplineLevels, TimingBarStoppedBeforeItShowsNeverStarts) {
   Open("Level13");
+  auto& bar = *W().Get<barmeter>("BarCanvas/Timing");
+  // A band across the middle of the bar: the hidden needle's transform reads the middle, but the
+  // player saw it resting at the bottom.
+  bar.minPassVal = -100;
   Tap();
-  W().StepSeconds(0.7);
+  W().StepSeconds(0.5);
   Tap();  // before the meter: decided on the needle's resting place
   W().StepSeconds(1);
   EXPECT_FALSE(UIManager::instance->isPass);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1) << "the pending start was called off";
   EXPECT_EQ(W().Find("BarCanvas/Timing"), nullptr) << "the meter is gone";
-  W().StepSeconds(4);
+  W().StepSeconds(6);  // the ride to its end, then the throw
   EXPECT_TRUE(Active("Canvas/FailPanel"));
 }
 
@@ -230,6 +235,8 @@ TEST_F(SplineLevels, MovingChargerShieldBlastsTheWalkersAway) {
 TEST_F(SplineLevels, DriftSwingsRoundItsPinsOnlyWhileHeldThere) {
   Open("Level17");
   auto& drift = *W().Get<Drift>("Carrier");
+  // The plain pin: the swing goes on while held (the level's own pins stop it at their heading).
+  for (const char* pin : {"Pin1", "Pin2"}) W().Get<Pin>(pin)->stopAtExit = false;
   W().Tap(540, 1200);
   W().StepSeconds(0.3);
   EXPECT_TRUE(drift.start);
@@ -237,7 +244,7 @@ TEST_F(SplineLevels, DriftSwingsRoundItsPinsOnlyWhileHeldThere) {
   W().StepSeconds(0.2);
   W().Up();
   EXPECT_NEAR(Yaw("Carrier"), 0, 0.01);
-  W().StepSeconds(1.575 - 0.5 - 0.5 - 0.05);  // abreast of the first pin, as the winning script does
+  W().StepSeconds(3.0 / drift.speed - 0.5);  // abreast of the first pin
   EXPECT_TRUE(drift.isPin);
   EXPECT_EQ(drift.turnValue, 90);
   const double quarter = 90.0 / drift.rotateSpeed;  // a held quarter turn
@@ -250,7 +257,9 @@ TEST_F(SplineLevels, DriftSwingsRoundItsPinsOnlyWhileHeldThere) {
   W().StepSeconds(0.5);
   EXPECT_NEAR(Yaw("Carrier"), 90, 0.01) << "released in the auto-turn zone: snapped to the pin's heading";
   EXPECT_FALSE(W().Get<LineRenderer>("Carrier/Tether")->enabled());
-  W().StepSeconds(3.1 - 1.575 - quarter - 0.5);  // abreast of the second pin, as the winning script
+  const float pin2 = W().Find("Pin2")->transform().position().x;
+  W().StepSeconds((pin2 - W().Find("Carrier")->transform().position().x) /
+                  drift.speed);  // abreast of the second
   EXPECT_EQ(drift.turnValue, 0);
   W().Down(540, 1200);
   W().StepSeconds(quarter * 0.4);
@@ -260,8 +269,41 @@ TEST_F(SplineLevels, DriftSwingsRoundItsPinsOnlyWhileHeldThere) {
   float yaw = Yaw("Carrier");
   EXPECT_GT(yaw, 40);
   EXPECT_LT(yaw, 70) << "left where the swing left it";
-  W().StepSeconds(3);
+  W().StepSeconds(4);
   EXPECT_TRUE(Active("Canvas/FailPanel"));
+}
+
+// A pin that stops the swing at its exit heading: held on for long after the turn, a quarter
+// turn and a U-turn alike, the carrier waits there on its tether and drives on when let go.
+TEST_F(SplineLevels, DriftPinThatStopsAtItsHeadingWaitsOutALongHold) {
+  struct Case {
+    const char* level;
+    float heading;
+  };
+  for (Case c : {Case{"Level17", 90}, Case{"Level32", 180}}) {
+    SCOPED_TRACE(c.level);
+    TearDown();
+    MakeSdk({});
+    Open(c.level);
+    auto& drift = *W().Get<Drift>("Carrier");
+    ASSERT_TRUE(W().Get<Pin>("Pin1")->stopAtExit);
+    Transform& carrier = W().Find("Carrier")->transform();
+    W().Tap(540, 1200);
+    W().StepSeconds(0.3);
+    W().Down(540, 1200);  // held from well before the pin
+    W().StepSeconds(5.0 / drift.speed + c.heading / drift.rotateSpeed);
+    EXPECT_TRUE(drift.isPin);
+    EXPECT_NEAR(math::DeltaAngle(carrier.eulerAngles().y, c.heading), 0, 0.01) << "stopped at the heading";
+    const Vec3 at = carrier.position();
+    W().StepSeconds(1.5);
+    EXPECT_NEAR(glm::length(carrier.position() - at), 0, 1e-4) << "waiting on the tether";
+    EXPECT_TRUE(W().Get<LineRenderer>("Carrier/Tether")->enabled());
+    W().Up();
+    W().StepSeconds(0.5);
+    EXPECT_NEAR(math::DeltaAngle(carrier.eulerAngles().y, c.heading), 0, 0.01);
+    EXPECT_GT(glm::length(carrier.position() - at), 0.5f) << "driving on";
+    EXPECT_FALSE(Active("Canvas/FailPanel"));
+  }
 }
 
 // A phone that rides a spline waits for the first tap (unless it follows from the start);

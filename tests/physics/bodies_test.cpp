@@ -1,4 +1,4 @@
-// Rigid bodies: force modes, explosion direction and fall-off, kinematic switching, per-axis
+// Rigid bodies: force modes, explosion direction and fall-off, kinematic switching and release, per-axis
 // freezing, moves within a step, and determinism.
 #include "tests/physics/physics_fixture.h"
 
@@ -118,6 +118,31 @@ TEST(Bodies, KinematicSwitchingStopsAndReleases) {
   }
   EXPECT_NEAR(o->transform().position().x, 3, 1e-3);
   EXPECT_GT(ball->transform().position().x, 3.4f) << "pushed ahead of the moving block";
+}
+
+// A body released with a throw: the velocity given in the frame it turns dynamic is kept,
+// whichever call comes first, and a query between the two does not lose it.
+TEST(Bodies, ReleasedBodyKeepsTheVelocityGivenThatFrame) {
+  enum class Order { KindFirst, VelocityFirst, VelocityQueryKind };
+  for (Order order : {Order::KindFirst, Order::VelocityFirst, Order::VelocityQueryKind}) {
+    TestWorld tw;
+    Rigidbody* rb = FreeBody(tw.world(), "Body", {0, 0, 0});
+    rb->SetIsKinematic(true);
+    Steps(tw, 2);
+    auto give = [rb] {
+      rb->SetVelocity({3, 0, 0});
+      rb->SetAngularVelocity({0, 2, 0});
+    };
+    if (order == Order::KindFirst) rb->SetIsKinematic(false);
+    give();
+    if (order == Order::VelocityQueryKind) Physics::Raycast({0, 5, 0}, {0, -1, 0});
+    if (order != Order::KindFirst) rb->SetIsKinematic(false);
+    Steps(tw, 10);
+    int o = static_cast<int>(order);
+    EXPECT_NEAR(rb->velocity().x, 3, 1e-3) << o;
+    EXPECT_NEAR(rb->angularVelocity().y, 2, 1e-3) << o;
+    EXPECT_GT(rb->transform().position().x, 0.4f) << o;
+  }
 }
 
 TEST(Bodies, ConstraintsFreezeAxesUntilCleared) {

@@ -1,5 +1,6 @@
 #include "game/phone_levels/slidetutorial.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/flow/ui_manager.h"
@@ -14,6 +15,21 @@ void slidetutorial::Visit(Fields& f) {
   f("tutorialPanel", tutorialPanel)("sP", sP)("sC", sC)("correntNo", correntNo)("justTurn", justTurn);
   RequireRef(f, "sC", sC);
   RequireField(f, "sP", [this] { return !justTurn && !sP; });
+}
+
+namespace {
+// A turn about x as TrackAngle reads it back from the track's rotation: 0 flat, 90 on its side.
+float Folded(float degrees) { return std::abs(std::asin(std::sin(glm::radians(degrees)))) * 57.29578f; }
+}  // namespace
+
+bool slidetutorial::Reaches(float from, float to, float asked) {
+  float lo = std::min(from, to), hi = std::max(from, to);
+  // Degree steps: the window is 2 * kTolerance wide, so no step jumps over it.
+  for (float t = lo;; t += 1) {
+    float at = std::min(t, hi);
+    if (std::abs(Folded(at) - asked) < kTolerance) return true;
+    if (at >= hi) return false;
+  }
 }
 
 float slidetutorial::TrackAngle() const {
@@ -40,20 +56,27 @@ void slidetutorial::Update() {
   // panel, and a player who has not turned far enough yet still needs it.
   if (sP->jumpDone && !correntNo.empty() && tutorialPanel && !tutorialPanel->activeSelf())
     tutorialPanel->SetActive(true);
-  Transform* turned = sC->parent->GetChild(1);
+  // The next pad: the first piece after the start, past a bar standing on a slot before it.
+  Transform* turned = nullptr;
+  for (Transform* child : sC->parent->children())
+    if (child != sC->parent->GetChild(0) && !child->object().CompareTag("Obstacle")) {
+      turned = child;
+      break;
+    }
   if (!start && ui && ui->startgame && input.GetMouseButtonDown(0)) {
     start = true;
     if (turned) turned->SetParent(nullptr);
   }
+  float turn = sC->motion(), from = lastTurn_;
+  lastTurn_ = turn;
   if (!input.GetMouseButton(0) || !sP->jumpDone) return;
-  float a = TrackAngle();
-  Log::Info(std::to_string(a));
+  Log::Info(std::to_string(TrackAngle()));
   if (correntNo.empty()) {
     sP->isTutorial = false;
     sP->jumpDone = false;
     if (tutorialPanel) tutorialPanel->SetActive(false);
     sP->TriggerJump();
-  } else if (std::abs(a - correntNo.front()) < kTolerance) {
+  } else if (Reaches(from, turn, correntNo.front())) {
     if (turned) tween::LocalRotate(*turned, {0, 0, 0}, 0.5f);
     correntNo.erase(correntNo.begin());
     sP->jumpDone = false;

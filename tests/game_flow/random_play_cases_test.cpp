@@ -32,7 +32,7 @@ const Case kCases[] = {
     {"tap on the throw pad", "Level20", 11,
      "drag 540 1500 740 1500 0.5\nwait 3\ntap 540 1500\nwait 1\ndrag 540 1500 760 1500 0.5\nwait 8\n",
      "missionCompleted"},
-    // The hop tutorial took only 90 +- 0.6 degrees (4 px of drag); this turn is 10 degrees short.
+    // The hop tutorial took only 90 +- 0.6 degrees (4 px of drag); this turn is 37 degrees short.
     {"hop tutorial, a turn nearly right", "Level21", 11,
      "tap 540 1500\nwait 1.5\ndrag 540 1500 723 1500 3\nwait 1.6\ntap 540 1500\nwait 5\n",
      "missionCompleted"},
@@ -41,15 +41,15 @@ const Case kCases[] = {
      "swipe to turn the track"},
     // A sideways swipe on the phone left it selected: a vertical drag below the board moved it.
     {"push: a refused swipe does not select", "Level24", 11,
-     "tap 540 300\nwait 0.3\ndrag 595 1441 760 1441 0.3\nwait 1.2\ndrag 540 1551 704 1551 0.3\nwait 1\n"
+     "tap 540 300\nwait 0.3\ndrag 376 1441 540 1441 0.3\nwait 1.2\ndrag 540 1551 704 1551 0.3\nwait 1\n"
      "drag 540 1800 540 1650 0.3\nwait 3\n",
-     "", "Phone", -4.01f, -3.99f, "5 MOVES LEFT"},
+     "", "Phone", -4.01f, -3.99f, "3 MOVES LEFT"},
     // The press that started the level was lost to its piece: the first swipe did nothing.
     {"push: the first swipe already pushes", "Level24", 11,
-     "drag 595 1441 760 1441 0.3\nwait 1.2\ndrag 540 1551 540 1387 0.3\nwait 4\n", "missionCompleted"},
+     "drag 540 1551 540 1387 0.3\nwait 4\n", "missionCompleted"},
     // The caught phone slid out of its nook after the win (z -1.82 at 20 s).
     {"push: the caught phone stays", "Level24", 11,
-     "tap 540 300\nwait 0.3\ndrag 595 1441 760 1441 0.3\nwait 1.2\ndrag 540 1551 540 1387 0.3\nwait 20\n",
+     "tap 540 300\nwait 0.3\ndrag 376 1441 540 1441 0.3\nwait 1.2\ndrag 540 1551 540 1387 0.3\nwait 20\n",
      "missionCompleted", "Phone", 4.5f, 5.5f},
     // Grey balls piled in the basket jittered above the stillness threshold for ever.
     {"grey pile in the basket", "PinPull3", 29,

@@ -11,6 +11,7 @@
 #include "game/phone_levels/player.h"
 #include "game/phone_levels/push_moves.h"
 #include "game/phone_levels/slide_phone_control.h"
+#include "game/phone_levels/slidetutorial.h"
 #include "game/phone_levels/swipe_contrl.h"
 #include "game/phone_levels/trajectory_script.h"
 #include "tests/support/test_world.h"
@@ -19,6 +20,27 @@ namespace ampere::game {
 namespace {
 
 using testing::TestWorld;
+
+// The hop tutorial's turn counts when it comes near the asked angle either way, also when a quick
+// swipe sweeps past it between two frames; a half turn or a turn well short does not.
+TEST(Mechanics, TheHopTutorialTakesATurnThatReachesItsAngle) {
+  const float asked = 90, tol = slidetutorial::kTolerance;
+  struct Case {
+    float from, to;
+    bool reaches;
+  } cases[] = {
+      {0, 90, true},                       // right on it
+      {0, 90 - tol + 2, true},             // short, inside the window
+      {0, 90 - tol - 2, false},            // too short
+      {0, -90, true},                      // the other way
+      {0, 300, true},                      // one frame sweeping past it
+      {-20, -400, true},                   // past it the other way
+      {180 - 10, 180 + 10, false},         // round the half turn only
+      {90 - tol + 2, 90 - tol + 2, true},  // held still in the window
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(slidetutorial::Reaches(c.from, c.to, asked), c.reaches) << c.from << " -> " << c.to;
+}
 
 // The arc: ends on its two points, bulges by the bend at its middle along the chosen axis only.
 TEST(Mechanics, TheThrowArcBendsInItsPlane) {
@@ -94,12 +116,12 @@ TEST(Mechanics, TheThrowBendIsClampedAndAStageHandsOver) {
 // obstacle puts it back on its last pad to wait for a tap instead of breaking it.
 TEST(Mechanics, TheShieldPutsAFallenHopperBackOnItsPad) {
   TestWorld w;
-  ASSERT_TRUE(OpenBoard(w, "Level22"));
+  ASSERT_TRUE(OpenBoard(w, "Level23"));  // a board whose phone hops on by itself
   Player::instance->ActiveShield();
   SlidePhoneControl& hopper = *w.Get<SlidePhoneControl>("Slider");
-  w.Tap(540, 1500);  // no turn: the second pad faces the camera
+  w.Tap(540, 1500);  // no turn: the power pad faces the camera
   ASSERT_TRUE(w.StepUntil([&] { return hopper.failed(); }, 4)) << "a plain side";
-  EXPECT_FALSE(w.Find("Track/P2") ? w.Find("Track/P2")->activeSelf() : w.Find("P2")->activeSelf());
+  EXPECT_FALSE(w.Find("Track/Power") ? w.Find("Track/Power")->activeSelf() : w.Find("Power")->activeSelf());
   ASSERT_TRUE(w.StepUntil([&] { return hopper.isLand; }, 4)) << "caught by the shield";
   EXPECT_FALSE(Player::instance->hasShield);
   EXPECT_TRUE(hopper.Rb->isKinematic());

@@ -40,6 +40,17 @@ AMPERE_COMPONENT(InputWatcher);
 
 std::filesystem::path Fixtures() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
 
+// A headless run of the fixture scenes with a script, its data and report in `dir`.
+RunOptions ScriptedRun(const TempDir& dir, const std::filesystem::path& script) {
+  RunOptions o;
+  o.headless = true;
+  o.assetDir = Fixtures();
+  o.dataDir = dir.path() / "data";
+  o.script = script;
+  o.report = dir.path() / "report.json";
+  return o;
+}
+
 TEST(CommandLine, UsageErrors) {
   TempDir dir;
   auto script = dir.path() / "s.txt";
@@ -156,12 +167,7 @@ TEST(Runner, HeadlessRunWritesTheReport) {
   TempDir dir;
   auto script = dir.path() / "play.txt";
   std::ofstream(script) << "tap 540 960\nkey s\nwait 0.5\n";
-  RunOptions o;
-  o.headless = true;
-  o.assetDir = Fixtures();
-  o.dataDir = dir.path() / "data";
-  o.script = script;
-  o.report = dir.path() / "report.json";
+  RunOptions o = ScriptedRun(dir, script);
   o.seed = 3;
   EXPECT_EQ(RunGame(o), 0);
   std::ifstream in(*o.report);
@@ -265,12 +271,7 @@ TEST(Runner, ReportListsTheTimeScaleChanges) {
   TempDir dir;
   auto script = dir.path() / "play.txt";
   std::ofstream(script) << "wait 1\nkey h\nwait 1\n";
-  RunOptions o;
-  o.headless = true;
-  o.assetDir = Fixtures();
-  o.dataDir = dir.path() / "data";
-  o.script = script;
-  o.report = dir.path() / "report.json";
+  RunOptions o = ScriptedRun(dir, script);
   ASSERT_EQ(RunGame(o), 0);
   Json r = Json::parse(std::ifstream(*o.report));
   ASSERT_EQ(r["timeScale"].size(), 2u) << r["timeScale"].dump();
@@ -287,11 +288,8 @@ TEST(Runner, AGameRunSteppedByItsCallerPlaysTheScriptAndReports) {
   TempDir dir;
   auto script = dir.path() / "play.txt";
   std::ofstream(script) << "tap 540 960\nwait 0.5\n";
-  RunOptions o;
-  o.assetDir = Fixtures();
-  o.dataDir = dir.path() / "data";
-  o.script = script;
-  o.report = dir.path() / "report.json";
+  RunOptions o = ScriptedRun(dir, script);
+  o.headless = false;  // stepped by its caller, as a front end does
   GameRun run(o);
   ASSERT_TRUE(run.Start(false));
   ASSERT_TRUE(run.hasScript());
